@@ -1,0 +1,209 @@
+#include "engine/data/rez_archive.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace zorbit {
+
+namespace {
+constexpr uint32_t kHeaderSize = 139;
+constexpr int kMaxDepth = 16;
+
+bool byName(const RezEntry* a, const RezEntry* b) { return a->name < b->name; }
+}  // namespace
+
+std::string normalizeRezPath(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\' || c == '/') {
+            if (!out.empty() && out.back() != '/') out.push_back('/');
+        } else {
+            out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+        }
+    }
+    if (!out.empty() && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::unique_ptr<RezArchive> RezArchive::open(const std::string& path) {
+    std::unique_ptr<RezArchive> a(new RezArchive(std::make_unique<MappedFile>(path)));
+    ByteView all = a->bytes();
+    if (all.size() < kHeaderSize) throw std::runtime_error("REZ zu kurz: " + path);
+    if (all.u32(127) != 1) throw std::runtime_error("REZ-Version nicht 1: " + path);
+    uint32_t rootOffset = all.u32(131), rootSize = all.u32(135);
+    // offset + size must equal the length without wrapping.
+    if (rootOffset > all.size() || all.size() - rootOffset != rootSize)
+        throw std::runtime_error("REZ-Wurzelverzeichnis nicht am Dateiende: " + path);
+    a->directories_.insert("");
+    std::vector<uint32_t> walkPath;
+    a->walk(rootOffset, rootSize, "", 0, walkPath);
+    return a;
+}
+
+void RezArchive::walk(uint32_t offset, uint32_t size, const std::string& prefix, int depth,
+                      std::vector<uint32_t>& walkPath) {
+    // A block that is already on the walk path (it lists itself or an
+    // ancestor) would repeat the walk exponentially before the depth limit
+    // stops it; it counts as nesting too deep.
+    // Directory entries take at least 17 bytes each, so a tree whose blocks
+    // are not shared walks fewer blocks than the file has 17-byte pieces;
+    // more means blocks listed again and again below each other.
+    ++blocksWalked_;
+    bool onPath = size != 0 && std::find(walkPath.begin(), walkPath.end(), offset) != walkPath.end();
+    if (depth > kMaxDepth || onPath || blocksWalked_ > bytes().size() / 17 + 1)
+        throw std::runtime_error("REZ: Verzeichnisse zu tief verschachtelt: " + path());
+    ByteView block = bytes().sub(offset, size);
+    walkPath.push_back(offset);
+    uint32_t pos = 0;
+    while (pos != block.size()) {
+        uint32_t type = block.u32(pos);
+        uint32_t dataOffset = block.u32(pos + 4);
+        uint32_t dataSize = block.u32(pos + 8);
+        block.u32(pos + 12);
+        auto readName = [&](uint32_t at, uint32_t& after) {
+            uint32_t end = at;
+            while (block.u8(end) != 0) ++end;  // raises the read message when no NUL
+            after = end + 1;
+            return normalizeRezPath(std::string(reinterpret_cast<const char*>(block.data()) + at, end - at));
+        };
+        if (type == 1) {
+            uint32_t after;
+            std::string name = readName(pos + 16, after);
+            pos = after;
+            std::string dirPath = prefix.empty() ? name : prefix + "/" + name;
+            directories_.insert(dirPath);
+            walk(dataOffset, dataSize, dirPath, depth + 1, walkPath);
+        } else {
+            uint32_t word16 = block.u32(pos + 16);
+            uint32_t ext = block.u32(pos + 20);
+            block.u32(pos + 24);
+            uint32_t after;
+            std::string name = readName(pos + 28, after);
+            block.u8(after);  // the one extra byte after the name must be inside the block
+            pos = after + 1;
+            std::string extension;
+            for (int shift = 24; shift >= 0; shift -= 8) {
+                char c = static_cast<char>((ext >> shift) & 0xFF);
+                if (c) extension.push_back(c);
+            }
+            extension = normalizeRezPath(extension);
+            if (!extension.empty()) name += "." + extension;
+            bytes().sub(dataOffset, dataSize);
+            RezEntry e;
+            e.path = prefix.empty() ? name : prefix + "/" + name;
+            e.name = name;
+            e.offset = dataOffset;
+            e.size = dataSize;
+            e.word16 = word16;
+            size_t index = entries_.size();
+            byPath_[e.path] = index;
+            byDirectory_[prefix].push_back(index);
+            entries_.push_back(std::move(e));
+        }
+    }
+    walkPath.pop_back();
+}
+
+const RezEntry* RezArchive::find(const std::string& path) const {
+    auto it = byPath_.find(normalizeRezPath(path));
+    return it == byPath_.end() ? nullptr : &entries_[it->second];
+}
+
+std::vector<const RezEntry*> RezArchive::list(const std::string& directory) const {
+    std::vector<const RezEntry*> out;
+    auto it = byDirectory_.find(normalizeRezPath(directory));
+    if (it == byDirectory_.end()) return out;
+    for (size_t i : it->second) out.push_back(&entries_[i]);
+    std::stable_sort(out.begin(), out.end(), byName);
+    return out;
+}
+
+bool RezArchive::hasDirectory(const std::string& path) const {
+    return directories_.count(normalizeRezPath(path)) != 0;
+}
+
+bool RezArchive::owns(const RezEntry* entry) const {
+    return !entries_.empty() && entry >= entries_.data() && entry < entries_.data() + entries_.size();
+}
+
+ByteView RezArchive::view(const RezEntry& entry) const { return bytes().sub(entry.offset, entry.size); }
+
+std::unique_ptr<GameArchives> GameArchives::open(const std::string& dataDir) {
+    std::unique_ptr<GameArchives> g(new GameArchives());
+    g->rez_ = RezArchive::open(joinPath(dataDir, "ZORBIT.REZ"));
+    std::string zzz = joinPath(dataDir, "ZORBIT.ZZZ");
+    if (fileExists(zzz)) g->zzz_ = RezArchive::open(zzz);
+    std::string vrz = joinPath(dataDir, "ZORBIT.VRZ");
+    if (fileExists(vrz)) g->vrz_ = RezArchive::open(vrz);
+    return g;
+}
+
+GameArchives::~GameArchives() {
+    // Closed in the reverse order of opening.
+    vrz_.reset();
+    zzz_.reset();
+    rez_.reset();
+}
+
+const RezEntry* GameArchives::find(const std::string& path) const {
+    std::string p = normalizeRezPath(path);
+    for (const RezArchive* a : {zzz_.get(), rez_.get(), vrz_.get()})
+        if (a)
+            if (const RezEntry* e = a->find(p)) return e;
+    return nullptr;
+}
+
+ByteView GameArchives::read(const std::string& path) const {
+    const RezEntry* e = find(path);
+    if (!e) throw std::runtime_error("Datei fehlt in den Spieldaten: " + path);
+    return view(*e);
+}
+
+ByteView GameArchives::view(const RezEntry& entry) const {
+    for (const RezArchive* a : {zzz_.get(), rez_.get(), vrz_.get()})
+        if (a && a->owns(&entry)) return a->view(entry);
+    throw std::logic_error("RezEntry gehört zu keinem Archiv");
+}
+
+const char* GameArchives::sourceOf(const RezEntry& entry) const {
+    if (zzz_ && zzz_->owns(&entry)) return "ZZZ";
+    if (rez_ && rez_->owns(&entry)) return "REZ";
+    if (vrz_ && vrz_->owns(&entry)) return "VRZ";
+    throw std::logic_error("RezEntry gehört zu keinem Archiv");
+}
+
+std::vector<const RezEntry*> GameArchives::list(const std::string& directory) const {
+    std::vector<const RezEntry*> out = rez_->list(directory);
+    if (zzz_) {
+        for (const RezEntry* z : zzz_->list(directory)) {
+            auto same = std::find_if(out.begin(), out.end(), [&](const RezEntry* r) { return r->name == z->name; });
+            if (same != out.end())
+                *same = z;
+            else
+                out.push_back(z);
+        }
+        std::stable_sort(out.begin(), out.end(), byName);
+    }
+    if (out.empty() && vrz_) out = vrz_->list(directory);
+    return out;
+}
+
+bool GameArchives::hasDirectory(const std::string& path) const {
+    for (const RezArchive* a : {zzz_.get(), rez_.get(), vrz_.get()})
+        if (a && a->hasDirectory(path)) return true;
+    return false;
+}
+
+std::vector<const RezEntry*> GameArchives::allEntries() const {
+    // The merged file system: every path once, served as find() would.
+    std::map<std::string, const RezEntry*> merged;
+    for (const RezArchive* a : {vrz_.get(), rez_.get(), zzz_.get()})
+        if (a)
+            for (const RezEntry& e : a->entries()) merged[e.path] = find(e.path);
+    std::vector<const RezEntry*> out;
+    for (auto& [p, e] : merged) out.push_back(e);
+    return out;
+}
+
+}  // namespace zorbit

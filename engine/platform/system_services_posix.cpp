@@ -1,0 +1,14 @@
+#include <cstdio>
+
+#include "engine/platform/system_services.h"
+
+namespace zorbit {
+
+void debuggerOutput(const char* text) {
+    std::fputs(text, stderr);
+    std::fflush(stderr);
+}
+
+void showErrorBox(const char*) {}
+
+}  // namespace zorbit

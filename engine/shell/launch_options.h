@@ -1,0 +1,56 @@
+#pragma once
+// The engine's command line, parsed once at start-up into one record.
+
+#include <cstdint>
+#include <string>
+
+namespace zorbit {
+
+struct LaunchOptions {
+    std::string dataDir;
+    std::string level;
+    int32_t width = 640, height = 480;
+    int32_t scale = 1;
+    std::string mode = "window";
+    std::string fullscreenKind = "borderless";
+    bool integerScale = true;
+    bool blurBorders = true;
+    std::string displaySettingsPath;
+    bool camSet = false;
+    int32_t camX = 0, camY = 0;
+    double quitAfter = 0;
+    std::string shotPath;
+    double shotAt = 3.0;
+    std::string scriptPath;
+    int32_t speed = 1;
+    bool headless = false;
+    bool solve = false;
+    std::string recordPath;
+    std::string replayPath;
+    bool grunts = false;
+    bool gruntGallery = false;
+    std::string musicName;
+    std::string soundName;
+    bool menu = false;
+    std::string menuTarget;
+    int intro = -1;  // -1 unset, 0 play, 1 skip
+    bool host = false;
+    std::string joinAddress;
+    int32_t port = 0;
+    std::string playerName;
+};
+
+LaunchOptions parseCommandLine(int argc, char** argv);
+
+// "ZORBIT_BACKGROUND" set, non-empty and not "0"; asked afresh every time.
+bool isBackgroundRun();
+void setBackgroundRun();
+
+// Lenient number reading: blanks, sign, leading digits; 0 when none.
+int32_t parseLenientInt(const std::string& text);
+double parseLenientDouble(const std::string& text);
+
+// Only characters from space to '~', at most 16, trimmed; "Player" if empty.
+std::string cleanPlayerName(const std::string& name);
+
+}  // namespace zorbit

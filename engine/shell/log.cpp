@@ -1,0 +1,52 @@
+#include "engine/shell/log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <mutex>
+
+#include "engine/platform/system_services.h"
+
+namespace zorbit {
+
+namespace {
+// The sound and music threads log too: each line is written in one call
+// under this lock, so lines of different threads never interleave.
+std::mutex logLock;
+FILE* logFile = nullptr;
+}  // namespace
+
+void openLog(const std::string& path) {
+    std::lock_guard<std::mutex> guard(logLock);
+    if (logFile) std::fclose(logFile);
+    logFile = std::fopen(path.c_str(), "w");
+}
+
+void closeLog() {
+    std::lock_guard<std::mutex> guard(logLock);
+    if (logFile) std::fclose(logFile);
+    logFile = nullptr;
+}
+
+void logMessage(const char* format, ...) {
+    char text[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof text, format, args);  // longer output is cut to 2047 characters
+    va_end(args);
+
+    char line[2050];
+    size_t n = std::strlen(text);
+    std::memcpy(line, text, n);
+    line[n] = '\n';
+    line[n + 1] = '\0';
+
+    std::lock_guard<std::mutex> guard(logLock);
+    debuggerOutput(line);
+    if (logFile) {
+        std::fwrite(line, 1, n + 1, logFile);
+        std::fflush(logFile);
+    }
+}
+
+}  // namespace zorbit

@@ -1,0 +1,40 @@
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "fuzz/seeds/seed_registry.h"
+
+namespace zorbit::fuzzseeds {
+namespace {
+std::map<std::string, std::function<Seeds()>>& registry() {
+    static std::map<std::string, std::function<Seeds()>> r;
+    return r;
+}
+}  // namespace
+SeedSet::SeedSet(const char* harness, std::function<Seeds()> make) { registry()[harness] = std::move(make); }
+}  // namespace zorbit::fuzzseeds
+
+// Usage: clayforge-fuzz-seeds OUTDIR -> OUTDIR/<harness>/<seed>
+int main(int argc, char** argv) {
+    using namespace zorbit::fuzzseeds;
+    if (argc != 2) {
+        std::fprintf(stderr, "Aufruf: clayforge-fuzz-seeds OUTDIR\n");
+        return 2;
+    }
+    try {
+        for (auto& [harness, make] : registry()) {
+            std::filesystem::path dir = std::filesystem::path(argv[1]) / harness;
+            std::filesystem::create_directories(dir);
+            for (auto& [name, bytes] : make()) {
+                std::ofstream out(dir / name, std::ios::binary);
+                out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+            }
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
