@@ -5,6 +5,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "engine/data/files.h"
 #include "engine/platform/system_services.h"
 
 namespace zorbit {
@@ -19,7 +20,7 @@ FILE* logFile = nullptr;
 void openLog(const std::string& path) {
     std::lock_guard<std::mutex> guard(logLock);
     if (logFile) std::fclose(logFile);
-    logFile = std::fopen(path.c_str(), "w");
+    logFile = std::fopen(resolvePath(path).c_str(), "w");
 }
 
 void closeLog() {

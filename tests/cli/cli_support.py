@@ -1,0 +1,83 @@
+"""Shared helpers of the command-line tests.
+
+Each test script is run by ctest with the built programs' paths, a runner
+prefix ("" natively, "wine" for the Windows build) and a scratch folder, so
+the same script tests both builds.
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import traceback
+
+
+class Cli:
+    def __init__(self):
+        p = argparse.ArgumentParser()
+        p.add_argument("--engine", required=True)
+        p.add_argument("--tool", required=True)
+        p.add_argument("--fixtures", required=True)
+        p.add_argument("--runner", default="")
+        p.add_argument("--work", required=True)
+        a = p.parse_args()
+        self.engine, self.tool, self.fixtures_exe = a.engine, a.tool, a.fixtures
+        self.runner = a.runner.split() if a.runner else []
+        self.work = os.path.abspath(a.work)
+        self.is_wine = bool(self.runner)
+        shutil.rmtree(self.work, ignore_errors=True)
+        os.makedirs(self.work)
+        self.failures = 0
+        self.passed = 0
+
+    def run(self, exe, *args, stdin=None, env=None, cwd=None, timeout=120):
+        e = dict(os.environ)
+        if env:
+            e.update(env)
+        r = subprocess.run(self.runner + [exe] + list(args), input=stdin, capture_output=True,
+                           env=e, cwd=cwd, timeout=timeout)
+        r.out = r.stdout.replace(b"\r\n", b"\n") if self.is_wine else r.stdout
+        r.err = r.stderr.replace(b"\r\n", b"\n").decode("utf-8", "replace")
+        return r
+
+    def tool_run(self, *args, **kw):
+        return self.run(self.tool, *args, **kw)
+
+    def fixture(self, name):
+        dest = os.path.join(self.work, "fixture-" + name)
+        r = self.run(self.fixtures_exe, name, dest)
+        if r.returncode != 0:
+            raise AssertionError("fixture %s: %s" % (name, r.err))
+        return dest
+
+    def copy_engine(self, dest_dir):
+        """A private copy of the engine, so its log and settings files beside
+        the executable belong to this test alone."""
+        os.makedirs(dest_dir, exist_ok=True)
+        target = os.path.join(dest_dir, os.path.basename(self.engine))
+        shutil.copy2(self.engine, target)
+        return target
+
+    def check(self, name, fn):
+        try:
+            fn()
+            self.passed += 1
+            print("ok   " + name)
+        except Exception:
+            self.failures += 1
+            print("FAIL " + name)
+            traceback.print_exc(file=sys.stdout)
+
+    def run_all(self, namespace):
+        """Runs every plain function of the test script whose name starts
+        with "test_", in the order written."""
+        for name, fn in list(namespace.items()):
+            if name.startswith("test_") and callable(fn):
+                self.check(name[5:], fn)
+        print("%d passed, %d failed" % (self.passed, self.failures))
+        sys.exit(1 if self.failures else 0)
+
+
+def eq(actual, expected, what=""):
+    if actual != expected:
+        raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
