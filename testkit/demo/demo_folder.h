@@ -1,0 +1,24 @@
+#pragma once
+// The free demo game folder: a small Zorbit folder made from nothing but
+// code, with procedurally drawn artwork. Byte-for-byte the same on every
+// run and machine.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorbit::testkit::demo {
+
+struct DemoFolder {
+    std::vector<uint8_t> rez;  // "ZORBIT.REZ"
+    std::vector<uint8_t> zzz;  // "ZORBIT.ZZZ": overrides one file of the main archive
+};
+
+DemoFolder makeDemoFolder();
+// Writes "ZORBIT.REZ" and "ZORBIT.ZZZ" into dest (which must exist).
+void writeDemoFolder(const std::string& dest);
+
+// The archive paths of the demo's levels, campaign levels first.
+const std::vector<std::string>& demoLevelPaths();
+
+}  // namespace zorbit::testkit::demo
