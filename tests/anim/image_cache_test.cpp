@@ -65,7 +65,8 @@ protected:
     std::string log() {
         closeLog();
         std::vector<uint8_t> b = readFile(dir_.file("zorbit.log"));
-        logText_ += std::string(b.begin(), b.end());
+        for (uint8_t c : b)
+            if (c != '\r') logText_ += static_cast<char>(c);  // Windows writes the log with CRLF
         openLog(dir_.file("zorbit.log"));
         return logText_;
     }
