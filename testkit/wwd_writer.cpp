@@ -76,6 +76,7 @@ std::vector<uint8_t> compressWwd(const std::vector<uint8_t>& plain, Deflate defl
     w.raw(header);
     uint32_t flags = static_cast<uint32_t>(header[8] | header[9] << 8 | header[10] << 16 | header[11] << 24);
     w.put32(8, flags | kWwdCompressed);
+    w.put32(744, static_cast<uint32_t>(block.size()));
     w.raw(zlibCompress(block, deflate));
     return w.bytes();
 }

@@ -19,7 +19,8 @@ struct WwdWriteOptions {
 // options; the main block length field always holds the uncompressed length.
 std::vector<uint8_t> writeWwd(const WwdLevel& level, const WwdWriteOptions& options = {});
 
-// Compresses the main block of a plain file (set the flag, deflate the rest):
+// Compresses the main block of a plain file (sets the flag and the main
+// block length to what follows the header, deflates the rest):
 // lets tests break a plain file at known offsets and then compress it.
 std::vector<uint8_t> compressWwd(const std::vector<uint8_t>& plain, Deflate deflate = Deflate::kFixed);
 
