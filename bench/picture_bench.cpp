@@ -21,7 +21,7 @@ namespace {
 using zorbit::Image;
 using zorbit::Surface;
 
-// A sprite-like picture: mostly drawn, with transparent corners.
+// A sprite-like picture: an opaque disc with transparent corners.
 zorbit::PidImage sprite(int32_t w, int32_t h) {
     zorbit::PidImage p;
     p.width = w;
@@ -31,7 +31,8 @@ zorbit::PidImage sprite(int32_t w, int32_t h) {
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             p.pixels.push_back(static_cast<uint8_t>(x * 3 + y));
-            p.mask.push_back((x + y) % 9 != 0 && x > w / 16);
+            int64_t dx = 2 * x - w, dy = 2 * y - h;
+            p.mask.push_back(dx * dx * h * h + dy * dy * w * w <= int64_t(w) * w * h * h);
         }
     return p;
 }

@@ -4,6 +4,7 @@
 // free of per-pixel branches on the kind.
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/render/image.h"
 #include "engine/render/surface.h"
@@ -37,7 +38,16 @@ struct Plain {
     static void pixel(uint32_t& d, const Image& im, size_t s) { d = im.pixels[s]; }
 };
 struct Blended {
-    static void pixel(uint32_t& d, const Image& im, size_t s) { d = blend(im.pixels[s], d, im.opacity[s]); }
+    static void pixel(uint32_t& d, const Image& im, size_t s) {
+        // 0 and 255 give exactly the destination and the source (top byte 0).
+        uint32_t a = im.opacity[s];
+        if (a == 255)
+            d = im.pixels[s] & 0x00FFFFFF;
+        else if (a == 0)
+            d &= 0x00FFFFFF;
+        else
+            d = blend(im.pixels[s], d, a);
+    }
 };
 struct Brighten {
     static void pixel(uint32_t& d, const Image& im, size_t s) { d = lighten(d, im.opacity[s]); }
@@ -65,8 +75,9 @@ void drawRows(Surface& dst, const Image& im, int64_t x, int64_t y, int64_t x0, i
     }
 }
 
-// Plain images unmirrored: the hot path of every frame. A branch-free select
-// lets the compiler vectorise it.
+// Plain images unmirrored: the hot path of every frame. The mask is read
+// eight bytes at a time: a fully drawn block is one copy, an empty block is
+// skipped, and only blocks at a picture's edges go pixel by pixel.
 void drawPlainRows(Surface& dst, const Image& im, int64_t x, int64_t y, int64_t x0, int64_t x1, int64_t y0,
                    int64_t y1) {
     const size_t w = static_cast<size_t>(im.width);
@@ -76,7 +87,21 @@ void drawPlainRows(Surface& dst, const Image& im, int64_t x, int64_t y, int64_t 
         const size_t start = static_cast<size_t>(i - y) * w + static_cast<size_t>(x0 - x);
         const uint32_t* s = im.pixels.data() + start;
         const uint8_t* m = im.mask.data() + start;
-        for (size_t j = 0; j < n; ++j) d[j] = m[j] ? s[j] : d[j];
+        size_t j = 0;
+        for (; j + 8 <= n; j += 8) {
+            uint64_t block;
+            std::memcpy(&block, m + j, 8);
+            if (block == 0) continue;
+            constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+            if (((block - kOnes) & ~block & kHighs) == 0) {  // no zero byte: all eight drawn
+                std::memcpy(d + j, s + j, 8 * sizeof(uint32_t));
+                continue;
+            }
+            for (size_t k = j; k < j + 8; ++k)
+                if (m[k]) d[k] = s[k];
+        }
+        for (; j < n; ++j)
+            if (m[j]) d[j] = s[j];
     }
 }
 
