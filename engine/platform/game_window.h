@@ -1,0 +1,64 @@
+#pragma once
+// The engine's one window: display modes, presentation of the picture and
+// the raw input it collects. The Win32 window lives in game_window_win32.cpp;
+// the headless window (headless_window.h) stands in for it in headless runs
+// and in the native build.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/frame_input.h"
+
+namespace zorbit {
+
+// A read-only view of 0x00RRGGBB pixels, row by row from the top left.
+struct PixelView {
+    const uint32_t* pixels = nullptr;
+    int32_t width = 0, height = 0;
+};
+
+enum DisplayMode : int32_t { windowMode = 0, borderlessMode = 1, exclusiveMode = 2 };
+
+class GameWindow {
+public:
+    virtual ~GameWindow() = default;
+
+    // Window, borderless full screen or exclusive full screen. Background
+    // runs ignore the full-screen modes; exclusive mode refused by the
+    // display becomes borderless.
+    virtual void setMode(int32_t mode) = 0;
+    virtual int32_t mode() const = 0;
+    // The full-screen mode (1 or 2) that Alt+Enter switches to.
+    virtual int32_t fullscreenKind() const = 0;
+    virtual void setFullscreenKind(int32_t kind) = 0;
+    virtual void setEscCloses(bool on) = 0;
+    // Whether the current screen wants the pointer held inside the window,
+    // and whether the system cursor shows over the client area.
+    virtual void setConfineWanted(bool on) = 0;
+    virtual void setSystemCursor(bool on) = 0;
+
+    // Dispatches every waiting message without waiting; false once the
+    // window was asked to close.
+    virtual bool pumpMessages() = 0;
+    // Stretches the picture onto the client rectangle; a width or height of
+    // 0 or less means the whole client area.
+    virtual void present(PixelView picture, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+
+    virtual int32_t clientWidth() const = 0;
+    virtual int32_t clientHeight() const = 0;
+    virtual bool isForeground() const = 0;
+    virtual RawInput& input() = 0;
+};
+
+// Alt+Enter: from the window to the full-screen kind, from any full-screen
+// mode back to the window.
+inline int32_t toggledDisplayMode(int32_t mode, int32_t fullscreenKind) {
+    return mode != windowMode ? windowMode : fullscreenKind;
+}
+
+// The window of this platform, shown with the client size given (times the
+// screen's DPI over 96). Raises "Fenster ließ sich nicht anlegen".
+std::unique_ptr<GameWindow> createGameWindow(const std::string& title, int32_t width, int32_t height);
+
+}  // namespace zorbit
