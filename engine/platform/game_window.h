@@ -9,14 +9,9 @@
 #include <string>
 
 #include "engine/platform/frame_input.h"
+#include "engine/render/surface.h"
 
 namespace zorbit {
-
-// A read-only view of 0x00RRGGBB pixels, row by row from the top left.
-struct PixelView {
-    const uint32_t* pixels = nullptr;
-    int32_t width = 0, height = 0;
-};
 
 enum DisplayMode : int32_t { windowMode = 0, borderlessMode = 1, exclusiveMode = 2 };
 
@@ -41,9 +36,9 @@ public:
     // Dispatches every waiting message without waiting; false once the
     // window was asked to close.
     virtual bool pumpMessages() = 0;
-    // Stretches the picture onto the client rectangle; a width or height of
-    // 0 or less means the whole client area.
-    virtual void present(PixelView picture, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
+    // Stretches the surface onto the client rectangle, without smoothing; a
+    // width or height of 0 or less means the whole client area.
+    virtual void present(const Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height) = 0;
 
     virtual int32_t clientWidth() const = 0;
     virtual int32_t clientHeight() const = 0;

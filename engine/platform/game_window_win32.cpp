@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/platform/game_window.h"
-#include "engine/platform/headless_window.h"
 #include "engine/shell/launch_options.h"
 
 namespace zorbit {
@@ -27,7 +26,7 @@ public:
     void setConfineWanted(bool on) override;
     void setSystemCursor(bool on) override { systemCursor_ = on; }
     bool pumpMessages() override;
-    void present(PixelView picture, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void present(const Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height) override;
     int32_t clientWidth() const override { return clientWidth_; }
     int32_t clientHeight() const override { return clientHeight_; }
     bool isForeground() const override { return handle_ && GetForegroundWindow() == handle_; }
@@ -330,8 +329,7 @@ bool Win32Window::pumpMessages() {
     return !closeRequested_;
 }
 
-void Win32Window::present(PixelView picture, int32_t x, int32_t y, int32_t width, int32_t height) {
-    if (!picture.pixels || picture.width <= 0 || picture.height <= 0) return;
+void Win32Window::present(const Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height) {
     if (width <= 0 || height <= 0) {
         x = y = 0;
         width = clientWidth_;
@@ -339,15 +337,15 @@ void Win32Window::present(PixelView picture, int32_t x, int32_t y, int32_t width
     }
     BITMAPINFO bmi{};
     bmi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bmi.bmiHeader.biWidth = picture.width;
-    bmi.bmiHeader.biHeight = -picture.height;  // top-down rows, as the picture keeps them
+    bmi.bmiHeader.biWidth = surface.width();
+    bmi.bmiHeader.biHeight = -surface.height();  // top-down rows, as the surface keeps them
     bmi.bmiHeader.biPlanes = 1;
     bmi.bmiHeader.biBitCount = 32;
     bmi.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(handle_);
     if (!dc) return;
     SetStretchBltMode(dc, COLORONCOLOR);
-    StretchDIBits(dc, x, y, width, height, 0, 0, picture.width, picture.height, picture.pixels, &bmi, DIB_RGB_COLORS,
+    StretchDIBits(dc, x, y, width, height, 0, 0, surface.width(), surface.height(), surface.data(), &bmi, DIB_RGB_COLORS,
                   SRCCOPY);
     ReleaseDC(handle_, dc);
 }

@@ -21,9 +21,14 @@ bool HeadlessWindow::pumpMessages() {
     return !closeRequested_;
 }
 
-void HeadlessWindow::present(PixelView picture, int32_t, int32_t, int32_t, int32_t) {
+void HeadlessWindow::present(const Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height) {
     ++presented_;
-    lastPicture_ = picture;
+    if (width <= 0 || height <= 0) {
+        x = y = 0;
+        width = width_;
+        height = height_;
+    }
+    lastPresented_ = {surface.width(), surface.height(), x, y, width, height};
 }
 
 }  // namespace zorbit

@@ -21,7 +21,7 @@ public:
     void setConfineWanted(bool on) override { confineWanted_ = on; }
     void setSystemCursor(bool on) override { systemCursor_ = on; }
     bool pumpMessages() override;
-    void present(PixelView picture, int32_t x, int32_t y, int32_t width, int32_t height) override;
+    void present(const Surface& surface, int32_t x, int32_t y, int32_t width, int32_t height) override;
     int32_t clientWidth() const override { return width_; }
     int32_t clientHeight() const override { return height_; }
     bool isForeground() const override { return foreground_; }
@@ -37,7 +37,11 @@ public:
     std::function<void(HeadlessWindow&)> onPump;
 
     int32_t presentedFrames() const { return presented_; }
-    PixelView lastPicture() const { return lastPicture_; }
+    // The size of the last presented surface and the rectangle it went to.
+    struct Presented {
+        int32_t surfaceWidth = 0, surfaceHeight = 0, x = 0, y = 0, width = 0, height = 0;
+    };
+    const Presented& lastPresented() const { return lastPresented_; }
     bool confineWanted() const { return confineWanted_; }
     bool systemCursor() const { return systemCursor_; }
     bool escCloses() const { return escCloses_; }
@@ -49,7 +53,7 @@ private:
     bool closeRequested_ = false, foreground_ = false;
     RawInput input_;
     int32_t presented_ = 0;
-    PixelView lastPicture_;
+    Presented lastPresented_;
 };
 
 }  // namespace zorbit

@@ -4,13 +4,8 @@
 
 namespace zorbit {
 
-// The frame loop, the window and the level preview are not built yet: a run
-// ends once the game data has been opened.
-int runMainProgram(const LaunchOptions&, const GameArchives&) {
-    logMessage("zorbit: Hauptprogramm noch nicht vorhanden, Ende nach dem Öffnen der Spieldaten");
-    return 0;
-}
-
+// The main program is in main_program.cpp. The level preview is not built
+// yet: a run ends once the game data has been opened.
 int runLevelPreview(const LaunchOptions&, const GameArchives&) {
     logMessage("zorbit: Levelvorschau noch nicht vorhanden, Ende nach dem Öffnen der Spieldaten");
     return 0;

@@ -4,7 +4,9 @@
 
 namespace zorbit {
 
-void ScreenDissolve::apply(uint32_t* pixels, int32_t width, int32_t height, int32_t screenId, uint32_t stepMs) {
+void ScreenDissolve::apply(Surface& surface, int32_t screenId, uint32_t stepMs) {
+    int32_t width = surface.width(), height = surface.height();
+    uint32_t* pixels = surface.data();
     bool sameSize = started_ && width == width_ && height == height_;
     if (started_ && screenId != lastId_) {
         elapsed_ = (screenId >= 0 && lastId_ >= 0 && sameSize) ? 0 : durationMs;
@@ -12,7 +14,7 @@ void ScreenDissolve::apply(uint32_t* pixels, int32_t width, int32_t height, int3
     if (!sameSize) elapsed_ = durationMs;  // nothing of the right size to dissolve from
     elapsed_ = std::min(durationMs, elapsed_ + stepMs);
 
-    size_t count = size_t(std::max(width, 0)) * size_t(std::max(height, 0));
+    size_t count = surface.pixels().size();
     if (elapsed_ < durationMs && previous_.size() == count) {
         for (size_t i = 0; i < count; ++i)
             if (revealTime(static_cast<uint32_t>(i)) >= elapsed_) pixels[i] = previous_[i];

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/render/surface.h"
+
 namespace zorbit {
 
 class ScreenDissolve {
@@ -14,7 +16,7 @@ public:
     // Called once per drawn frame after rendering. screenId is -1 while a
     // level or a movie is shown; only a change between two ids of 0 or
     // more at an unchanged picture size dissolves, any other change cuts.
-    void apply(uint32_t* pixels, int32_t width, int32_t height, int32_t screenId, uint32_t stepMs);
+    void apply(Surface& surface, int32_t screenId, uint32_t stepMs);
 
     uint32_t elapsedMs() const { return elapsed_; }
     // The dissolve time at which pixel i switches to the new picture.

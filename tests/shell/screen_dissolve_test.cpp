@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/shell/screen_dissolve.h"
 
 namespace zorbit {
@@ -11,12 +13,14 @@ constexpr int32_t W = 40, H = 30;
 // the new colour afterwards.
 struct Screen {
     ScreenDissolve dissolve;
-    std::vector<uint32_t> pixels = std::vector<uint32_t>(W * H);
+    Surface surface{W, H};
     int shown(uint32_t colour, int32_t id, uint32_t stepMs, int32_t w = W, int32_t h = H) {
-        pixels.assign(size_t(w) * h, colour);
-        dissolve.apply(pixels.data(), w, h, id, stepMs);
-        return int(std::count(pixels.begin(), pixels.end(), colour));
+        if (w != surface.width() || h != surface.height()) surface = Surface(w, h);
+        surface.fill(colour);
+        dissolve.apply(surface, id, stepMs);
+        return int(std::count(surface.pixels().begin(), surface.pixels().end(), colour));
     }
+    uint32_t pixel(int i) const { return surface.pixels()[i]; }
 };
 
 TEST(ScreenDissolve, MenuScreensDissolveOver300Ms) {
@@ -26,7 +30,7 @@ TEST(ScreenDissolve, MenuScreensDissolveOver300Ms) {
     EXPECT_GT(revealed20, 0);
     EXPECT_LT(revealed20, W * H / 5);
     for (int i = 0; i < W * H; ++i)
-        EXPECT_EQ(s.pixels[i], ScreenDissolve::revealTime(i) < 20 ? 2u : 1u) << i;
+        EXPECT_EQ(s.pixel(i), ScreenDissolve::revealTime(i) < 20 ? 2u : 1u) << i;
     int revealed40 = s.shown(2, 2000, 20);
     EXPECT_GT(revealed40, revealed20);
     EXPECT_EQ(s.dissolve.elapsedMs(), 40u);

@@ -1,0 +1,191 @@
+#include "engine/shell/main_program.h"
+
+#include <stdexcept>
+
+#include "engine/data/files.h"
+#include "engine/platform/headless_window.h"
+#include "engine/platform/viewport.h"
+#include "engine/shell/display_settings.h"
+#include "engine/shell/frame_timing.h"
+#include "engine/shell/log.h"
+#include "engine/shell/program_modes.h"
+#include "engine/shell/screen_dissolve.h"
+#include "engine/shell/zorbit_app.h"
+
+namespace zorbit {
+
+namespace {
+
+const char* const windowTitle = "Zorbit (clayforge)";
+constexpr uint32_t frameSleepMs = 10;
+
+// Alt+Enter changed the display mode: keep it for the next start, with the
+// other two settings as this run started with them.
+void saveDisplayMode(const LaunchOptions& options, const GameWindow& window) {
+    if (isBackgroundRun()) return;
+    DisplaySettings s{options.mode, options.fullscreenKind, options.integerScale, options.blurBorders};
+    s.mode = window.mode() == borderlessMode ? "borderless" : window.mode() == exclusiveMode ? "fullscreen" : "window";
+    s.fullscreenKind = window.fullscreenKind() == exclusiveMode ? "fullscreen" : "borderless";
+    if (!writeDisplaySettings(options.displaySettingsPath, s))
+        logMessage("Einstellungen nicht schreibbar: %s", options.displaySettingsPath.c_str());
+}
+
+void applyStartMode(const LaunchOptions& options, GameWindow& window) {
+    int32_t kind = options.fullscreenKind == "fullscreen" ? exclusiveMode : borderlessMode;
+    if (options.mode == "borderless") kind = borderlessMode;
+    if (options.mode == "fullscreen") kind = exclusiveMode;
+    window.setFullscreenKind(kind);
+    if (options.mode == "borderless") window.setMode(borderlessMode);
+    else if (options.mode == "fullscreen") window.setMode(exclusiveMode);
+    else if (options.mode != "window" && options.mode != "windowed")
+        throw std::runtime_error("unbekannte Darstellung: -mode " + options.mode);
+    window.setEscCloses(false);  // Esc belongs to the game
+}
+
+bool replayReadable(const std::string& path) {
+    try {
+        readFile(path);
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const PlatformServices& platform,
+                   MainLoopReport* reportOut) {
+    MainLoopReport report;
+    Clock& clock = *platform.clock;
+    int exitCode = 0;
+
+    // Scripts are not run yet: a script counts as one that has nothing to
+    // do, so it has finished after the first step.
+    bool scriptRuns = !o.scriptPath.empty();
+    if (scriptRuns) logMessage("zorbit: Skript %s wird noch nicht ausgeführt", o.scriptPath.c_str());
+    if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0) && !o.solve)
+        throw std::runtime_error("-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie");
+
+    auto surface = std::make_unique<Surface>(o.width, o.height);
+    std::unique_ptr<GameWindow> window =
+        o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale)
+                   : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale);
+    applyStartMode(o, *window);
+
+    auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
+    app->setBlurBorders(o.blurBorders);
+
+    bool network = o.host || !o.joinAddress.empty();
+    if (o.host) {
+        logMessage("zorbit: Netzspiele fehlen noch; -host wird übergangen");
+    } else if (!o.joinAddress.empty()) {
+        logMessage("zorbit: Netzspiele fehlen noch; -join wird übergangen");
+    } else if (!o.replayPath.empty()) {
+        if (!replayReadable(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
+        logMessage("zorbit: Wiedergaben fehlen noch; %s wird übergangen", o.replayPath.c_str());
+    } else if (!o.level.empty()) {
+        app->startLevel(o.level);
+    } else if (o.menu && !o.menuTarget.empty()) {
+        size_t colon = o.menuTarget.find(':');
+        std::string name = o.menuTarget.substr(0, colon);
+        std::string item = colon == std::string::npos ? "" : o.menuTarget.substr(colon + 1);
+        if (!app->openMenuTarget(name, item)) throw std::runtime_error("unbekanntes Menüziel: " + name);
+    }
+
+    if (o.solve) {
+        if (o.level.empty() && o.replayPath.empty()) throw std::runtime_error("-solve braucht -level oder -replay");
+        logMessage("Autopilot: fehlt noch; der Level gilt als NICHT gewonnen");
+        exitCode = 2;
+        if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0)) {
+            if (reportOut) *reportOut = report;
+            return exitCode;
+        }
+    }
+
+    bool fixedStep = isFixedStepRun(o);
+    RealStepClock realClock;
+    ScreenDissolve dissolve;
+    int32_t modeSeen = window->mode();
+    double start = clock.seconds(), previous = start;
+    bool ended = false;
+
+    while (!ended) {
+        ++report.frames;
+        double now = clock.seconds();
+        uint32_t realStep = realClock.step((now - previous) * 1000.0);
+        previous = now;
+        uint32_t stepMs = fixedStep ? fixedStepMs : realStep;
+        if (wallClockQuitDue(o, now - start)) break;
+
+        Viewport viewport{surface->width(), surface->height(), 0, 0, window->clientWidth(), window->clientHeight(), 0};
+        if (!fixedStep) {
+            viewport = computeViewport(window->clientWidth(), window->clientHeight(), o.width, o.height, o.integerScale);
+            if (viewport.surfaceWidth != surface->width() || viewport.surfaceHeight != surface->height()) {
+                surface = std::make_unique<Surface>(viewport.surfaceWidth, viewport.surfaceHeight);
+                app->resize(viewport.surfaceWidth, viewport.surfaceHeight);
+            }
+            if (window->mode() != modeSeen) {
+                modeSeen = window->mode();
+                saveDisplayMode(o, *window);
+            }
+            window->setConfineWanted(app->levelRunning());
+            window->setSystemCursor(!app->levelRunning() || app->frontendOverLevel());
+        }
+
+        FrameInput input;
+        if (!scriptRuns) input = readFrameInput(window->input(), viewport, !fixedStep, window->isForeground());
+
+        int32_t steps = network ? 1 : o.speed;
+        for (int32_t i = 0; i < steps && !ended; ++i) {
+            report.gameTimeMs += stepMs;
+            ++report.steps;
+            app->update(stepMs, input);
+            // Later steps of the same frame must not repeat key actions or scrolling.
+            input.pressed.clear();
+            input.left = input.right = input.up = input.down = false;
+            input.foreground = false;
+
+            if (!report.shotTaken && shotDue(o, report.gameTimeMs)) {
+                report.shotTaken = true;
+                app->render(*surface);
+                surface->saveBmp(o.shotPath);
+                logMessage("Bild gespeichert: %s (%s)", o.shotPath.c_str(), app->levelRunning() ? "Level" : "Menü");
+                if (!(o.quitAfter > 0) && !scriptRuns) ended = true;
+            }
+            if (ended) break;
+            if (scriptRuns || app->quitRequested() || gameTimeQuitDue(o, report.gameTimeMs)) ended = true;
+        }
+        if (ended) break;
+
+        if (!o.headless) {
+            app->render(*surface);
+            if (fixedStep) {
+                window->present(*surface, 0, 0, 0, 0);
+            } else {
+                dissolve.apply(*surface, app->screenId(), stepMs);
+                window->present(*surface, viewport.offsetX, viewport.offsetY, viewport.destWidth,
+                                viewport.destHeight);
+            }
+            clock.sleepMilliseconds(frameSleepMs);
+        }
+        if (!window->pumpMessages()) break;
+    }
+
+    logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
+               report.gameTimeMs);
+    // The application goes first, then the window (restoring the display),
+    // then the surface.
+    app.reset();
+    window.reset();
+    surface.reset();
+    if (reportOut) *reportOut = report;
+    return exitCode;
+}
+
+int runMainProgram(const LaunchOptions& options, const GameArchives& archives) {
+    std::unique_ptr<Clock> clock = createSystemClock();
+    PlatformServices platform{createGameWindow, clock.get()};
+    return runMainProgram(options, archives, platform);
+}
+
+}  // namespace zorbit

@@ -1,0 +1,35 @@
+#pragma once
+// The main program's set-up and frame loop, over the platform services it is
+// given (the window and the clock), so that tests can drive it.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/data/rez_archive.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/game_window.h"
+#include "engine/shell/launch_options.h"
+
+namespace zorbit {
+
+struct PlatformServices {
+    // The window of a run that is not headless (headless runs always get a
+    // headless window).
+    std::function<std::unique_ptr<GameWindow>(const std::string& title, int32_t width, int32_t height)> createWindow;
+    Clock* clock = nullptr;
+};
+
+// What a run did, for the log's last line and for tests.
+struct MainLoopReport {
+    uint32_t frames = 0;      // frames started
+    uint32_t steps = 0;       // logic steps run
+    uint32_t gameTimeMs = 0;  // game time at the end
+    bool shotTaken = false;
+};
+
+int runMainProgram(const LaunchOptions& options, const GameArchives& archives, const PlatformServices& platform,
+                   MainLoopReport* report = nullptr);
+
+}  // namespace zorbit

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "engine/data/files.h"
+#include "engine/platform/headless_window.h"
+#include "engine/shell/display_settings.h"
+#include "engine/shell/environment.h"
+#include "engine/shell/main_program.h"
+#include "testkit/rez_writer.h"
+#include "tests/test_support.h"
+
+namespace zorbit {
+namespace {
+
+// Time passes only when the loop sleeps or a test says so: whole
+// milliseconds, so the arithmetic is exact.
+class ManualClock : public Clock {
+public:
+    double seconds() override { return nowMs / 1000.0; }
+    void sleepMilliseconds(uint32_t ms) override { nowMs += ms; }
+    uint64_t nowMs = 0;
+};
+
+// A game folder, a clock and a headless window for a run, with the window's
+// pump handing each frame to the test.
+struct EngineRun {
+    test::ScratchDir dir;
+    std::unique_ptr<GameArchives> archives;
+    ManualClock clock;
+    // The window as the last pump saw it (the window itself is gone after the run).
+    struct Seen {
+        int32_t mode = -1, fullscreenKind = -1, presentedFrames = 0;
+        bool escCloses = true, confineWanted = true, systemCursor = false;
+    } window;
+    std::function<void(HeadlessWindow&, uint32_t frame)> onFrame;
+    std::function<std::unique_ptr<HeadlessWindow>(int32_t, int32_t)> makeWindow = [](int32_t w, int32_t h) {
+        return std::make_unique<HeadlessWindow>(w, h);
+    };
+    MainLoopReport report;
+
+    EngineRun() {
+        testkit::RezWriter rez;
+        rez.add("AREA1/WORLDZ/LEVEL1.WWD", "level");
+        writeFile(dir.file("ZORBIT.REZ"), rez.build());
+        archives = GameArchives::open(dir.path());
+    }
+
+    LaunchOptions options(std::function<void(LaunchOptions&)> change) {
+        LaunchOptions o;
+        o.dataDir = dir.path();
+        o.displaySettingsPath = dir.file("zorbit.ini");
+        change(o);
+        return o;
+    }
+
+    int run(const LaunchOptions& o) {
+        PlatformServices platform;
+        platform.clock = &clock;
+        platform.createWindow = [this](const std::string& title, int32_t w, int32_t h) {
+            EXPECT_EQ(title, "Zorbit (clayforge)");
+            auto made = makeWindow(w, h);
+            uint32_t frame = 0;
+            made->onPump = [this, frame](HeadlessWindow& win) mutable {
+                if (onFrame) onFrame(win, ++frame);
+                window = {win.mode(), win.fullscreenKind(), win.presentedFrames(), win.escCloses(),
+                          win.confineWanted(), win.systemCursor()};
+            };
+            return std::unique_ptr<GameWindow>(std::move(made));
+        };
+        return runMainProgram(o, *archives, platform, &report);
+    }
+};
+
+// The runs are background runs unless a case says otherwise.
+struct BackgroundScope {
+    explicit BackgroundScope(const char* value) { setEnvironment("ZORBIT_BACKGROUND", value); }
+    ~BackgroundScope() { setEnvironment("ZORBIT_BACKGROUND", "1"); }
+};
+
+TEST(MainProgram, RunsEndByGameTimeWallClockOrShot) {
+    struct Case {
+        const char* name;
+        std::function<void(LaunchOptions&)> options;
+        uint32_t frames, steps, gameTimeMs;
+        bool shot;
+    } cases[] = {
+        {"-headless -quit 5 ends in the 251st step", [](auto& o) { o.headless = true; o.quitAfter = 5; },
+         251, 251, 5020, false},
+        {"-headless -shot at 3.0 s in step 150", [](auto& o) { o.headless = true; o.shotPath = "shot.bmp"; },
+         150, 150, 3000, true},
+        {"-headless -shot -quit 5: the shot does not end the run",
+         [](auto& o) { o.headless = true; o.shotPath = "shot.bmp"; o.quitAfter = 5; }, 251, 251, 5020, true},
+        {"-speed 4 runs four fixed steps per frame",
+         [](auto& o) { o.headless = true; o.speed = 4; o.quitAfter = 1; }, 13, 51, 1020, false},
+        {"-shot -quit 5 without -headless ends on the wall clock",
+         [](auto& o) { o.shotPath = "shot.bmp"; o.quitAfter = 5; }, 502, 501, 10020, true},
+        {"-quit 1 in a wall-clock run", [](auto& o) { o.quitAfter = 1; }, 102, 101, 1000, false},
+        {"a script that has nothing to do ends after one step", [](auto& o) { o.scriptPath = "s.txt"; },
+         1, 1, 20, false},
+    };
+    BackgroundScope background("1");
+    for (const Case& c : cases) {
+        EngineRun run;
+        LaunchOptions o = run.options(c.options);
+        if (!o.shotPath.empty()) o.shotPath = run.dir.file(o.shotPath);
+        EXPECT_EQ(run.run(o), 0) << c.name;
+        EXPECT_EQ(run.report.frames, c.frames) << c.name;
+        EXPECT_EQ(run.report.steps, c.steps) << c.name;
+        EXPECT_EQ(run.report.gameTimeMs, c.gameTimeMs) << c.name;
+        EXPECT_EQ(run.report.shotTaken, c.shot) << c.name;
+        EXPECT_EQ(fileExists(run.dir.file("shot.bmp")), c.shot) << c.name;
+        EXPECT_FALSE(fileExists(o.displaySettingsPath)) << c.name;
+    }
+}
+
+TEST(MainProgram, ShotIsTheInternalPictureAsBmp) {
+    BackgroundScope background("1");
+    EngineRun run;
+    LaunchOptions o = run.options([&](auto& o) {
+        o.headless = true;
+        o.width = 320;
+        o.height = 240;
+        o.scale = 3;
+        o.shotAt = 0.1;
+        o.shotPath = run.dir.file("shot.bmp");
+    });
+    ASSERT_EQ(run.run(o), 0);
+    EXPECT_EQ(run.report.steps, 5u);
+    std::vector<uint8_t> bmp = readFile(o.shotPath);
+    ASSERT_EQ(bmp.size(), 54u + 320 * 240 * 3);
+    EXPECT_EQ(bmp[18] | bmp[19] << 8, 320);
+    EXPECT_EQ(bmp[22] | bmp[23] << 8, 240);
+}
+
+TEST(MainProgram, WallClockFramesFollowTheRealTimeCutAt100Ms) {
+    BackgroundScope background("1");
+    EngineRun run;
+    run.onFrame = [&](HeadlessWindow& w, uint32_t frame) {
+        run.clock.nowMs += 240;  // with the loop's 10 ms sleep, 250 ms per frame
+        if (frame == 5) w.requestClose();
+    };
+    ASSERT_EQ(run.run(run.options([](auto&) {})), 0);
+    EXPECT_EQ(run.report.frames, 5u);
+    EXPECT_EQ(run.report.gameTimeMs, 400u);  // the first frame took no time yet
+    EXPECT_EQ(run.window.presentedFrames, 5);
+}
+
+TEST(MainProgram, SurfaceFollowsTheWindowAndIsPresentedInTheViewport) {
+    BackgroundScope background("1");
+    EngineRun run;
+    run.onFrame = [&](HeadlessWindow& w, uint32_t frame) {
+        if (frame == 1) {
+            auto& p = w.lastPresented();
+            EXPECT_EQ(p.surfaceWidth, 640);
+            EXPECT_EQ(p.width, 1280);
+            w.resizeClient(1401, 1050);
+        }
+        if (frame == 2) {
+            auto& p = w.lastPresented();
+            EXPECT_EQ(p.surfaceWidth, 701);
+            EXPECT_EQ(p.surfaceHeight, 525);
+            EXPECT_EQ(p.width, 1402);
+            EXPECT_EQ(p.height, 1050);
+            w.requestClose();
+        }
+    };
+    ASSERT_EQ(run.run(run.options([](auto& o) { o.scale = 2; })), 0);
+    EXPECT_EQ(run.report.frames, 2u);
+    EXPECT_FALSE(run.window.escCloses);
+    EXPECT_FALSE(run.window.confineWanted);  // no level runs
+    EXPECT_TRUE(run.window.systemCursor);
+}
+
+// A window whose mode changes even in background runs, to show that the
+// loop itself never writes the settings file then.
+class StubbornWindow : public HeadlessWindow {
+public:
+    using HeadlessWindow::HeadlessWindow;
+    void setMode(int32_t mode) override { forced_ = mode; }
+    int32_t mode() const override { return forced_; }
+
+private:
+    int32_t forced_ = windowMode;
+};
+
+TEST(MainProgram, AltEnterIsSavedOutsideBackgroundRunsOnly) {
+    struct Case {
+        const char* background;
+        bool stubborn;
+        bool written;
+    } cases[] = {{"0", false, true}, {"1", false, false}, {"1", true, false}};
+    for (const Case& c : cases) {
+        BackgroundScope background(c.background);
+        EngineRun run;
+        if (c.stubborn) run.makeWindow = [](int32_t w, int32_t h) { return std::make_unique<StubbornWindow>(w, h); };
+        run.onFrame = [&](HeadlessWindow& w, uint32_t frame) {
+            if (frame == 2) {
+                if (c.stubborn) w.setMode(borderlessMode);
+                else w.toggleMode();
+            }
+            if (frame == 4) w.requestClose();
+        };
+        LaunchOptions o = run.options([](auto& o) { o.integerScale = false; o.fullscreenKind = "borderless"; });
+        ASSERT_EQ(run.run(o), 0);
+        ASSERT_EQ(fileExists(o.displaySettingsPath), c.written) << c.background << c.stubborn;
+        if (!c.written) continue;
+        DisplaySettings saved{"x", "x", true, true};
+        readDisplaySettings(o.displaySettingsPath, saved);
+        EXPECT_EQ(saved.mode, "borderless");
+        EXPECT_EQ(saved.fullscreenKind, "borderless");
+        EXPECT_FALSE(saved.integerScale);  // as the run started with it
+        EXPECT_TRUE(saved.blurBorders);
+    }
+}
+
+TEST(MainProgram, StartModeAndFullScreenKind) {
+    struct Case {
+        const char* mode;
+        const char* kind;
+        int32_t wantMode, wantKind;
+    } cases[] = {
+        {"window", "fullscreen", windowMode, exclusiveMode},
+        {"windowed", "borderless", windowMode, borderlessMode},
+        {"borderless", "fullscreen", borderlessMode, borderlessMode},
+        {"fullscreen", "borderless", borderlessMode, exclusiveMode},  // no display to change: borderless
+    };
+    BackgroundScope background("0");
+    for (const Case& c : cases) {
+        EngineRun run;
+        run.onFrame = [](HeadlessWindow& w, uint32_t) { w.requestClose(); };
+        LaunchOptions o = run.options([&](auto& o) { o.mode = c.mode; o.fullscreenKind = c.kind; });
+        ASSERT_EQ(run.run(o), 0);
+        EXPECT_EQ(run.window.mode, c.wantMode) << c.mode;
+        EXPECT_EQ(run.window.fullscreenKind, c.wantKind) << c.mode;
+        EXPECT_FALSE(fileExists(o.displaySettingsPath)) << c.mode;
+    }
+}
+
+TEST(MainProgram, FatalSetUpMessages) {
+    struct Case {
+        std::function<void(LaunchOptions&)> options;
+        std::string message;
+    } cases[] = {
+        {[](auto& o) { o.headless = true; }, "-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie"},
+        {[](auto& o) { o.headless = true; o.speed = 4; }, "-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie"},
+        {[](auto& o) { o.mode = "Window"; }, "unbekannte Darstellung: -mode Window"},
+        {[](auto& o) { o.solve = true; }, "-solve braucht -level oder -replay"},
+        {[](auto& o) { o.replayPath = "/nowhere/rec.txt"; }, "Aufnahme nicht lesbar: /nowhere/rec.txt"},
+        {[](auto& o) { o.menu = true; o.menuTarget = "mian:Play"; }, "unbekanntes Menüziel: mian"},
+    };
+    BackgroundScope background("1");
+    for (const Case& c : cases) {
+        EngineRun run;
+        LaunchOptions o = run.options(c.options);
+        EXPECT_EQ(test::messageOf([&] { run.run(o); }), c.message);
+    }
+}
+
+TEST(MainProgram, UnattendedSolveEndsWithTheAutopilotsResult) {
+    BackgroundScope background("1");
+    EngineRun run;
+    EXPECT_EQ(run.run(run.options([](auto& o) { o.headless = true; o.solve = true; o.level = "1"; })), 2);
+    EXPECT_EQ(run.report.steps, 0u);
+    EngineRun menu;
+    menu.onFrame = [](HeadlessWindow& w, uint32_t) { w.requestClose(); };
+    EXPECT_EQ(menu.run(menu.options([](auto& o) { o.menu = true; o.menuTarget = "credits:Back"; })), 0);
+}
+
+}  // namespace
+}  // namespace zorbit
