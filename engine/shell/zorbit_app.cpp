@@ -12,6 +12,7 @@ const char* const menuTargets[] = {"attract", "main",    "single", "questz",    
                                    "area3",   "area4",   "area5",  "area6",       "area7",    "area8", "multi",
                                    "moviez",  "options", "custom", "battlez",     "host",     "join",  "battlesetup",
                                    "help",    "credits", "loading", "booty"};
+constexpr int32_t menuWidth = 640, menuHeight = 480;
 }  // namespace
 
 ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height)
@@ -38,8 +39,11 @@ void ZorbitApp::update(uint32_t, const FrameInput& input) {
 
 void ZorbitApp::render(Surface& surface) {
     surface.fill(0);
-    // The frontend's picture is 640 x 480, centred; with blurred borders the
-    // area around it shows a dark blur of it (black while it is black).
+    // The menus draw a 640 x 480 picture in the middle; with blurred borders
+    // the area around it shows a dark blur of it.
+    if (blurBorders_)
+        surface.frameWithBackdrop((surface.width() - menuWidth) / 2, (surface.height() - menuHeight) / 2, menuWidth,
+                                  menuHeight);
 }
 
 void ZorbitApp::resize(int32_t width, int32_t height) {

@@ -1,0 +1,193 @@
+"""The engine's real window under Wine on an X display: title and client
+size, the picture on the screen, pointer and keys, Alt+Enter saved to
+zorbit.ini, and closing. Needs the Windows build (runner wine), an X display
+in DISPLAY (scripts/test starts Xvfb), xdotool and ImageMagick's import;
+without them it says why and passes."""
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(__file__))
+from cli_support import Cli, eq  # noqa: E402
+
+cli = Cli()
+
+
+def skip_reason():
+    if not cli.is_wine:
+        return "the real window exists only in the Windows build (run with --runner wine)"
+    if not os.environ.get("DISPLAY"):
+        return "no X display in DISPLAY (scripts/test starts Xvfb)"
+    for tool in ("xdotool", "import"):
+        if not shutil.which(tool):
+            return "%s is not installed" % tool
+    try:
+        subprocess.run(["xdotool", "getdisplaygeometry"], check=True, capture_output=True, timeout=10)
+    except (subprocess.SubprocessError, OSError):
+        return "the X display %s does not answer" % os.environ["DISPLAY"]
+    return None
+
+
+reason = skip_reason()
+if reason:
+    print("skipped: " + reason)
+    sys.exit(0)
+
+TITLE = "Zorbit (clayforge)"
+game = cli.fixture("archives")
+
+
+def xdotool(*args, timeout=10):
+    r = subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, timeout=timeout)
+    return r.stdout.decode("utf-8", "replace")
+
+
+def wait_for(what, fn, seconds=20):
+    end = time.time() + seconds
+    while time.time() < end:
+        value = fn()
+        if value:
+            return value
+        time.sleep(0.2)
+    raise AssertionError("timed out waiting for " + what)
+
+
+def read_text(path):
+    try:
+        with open(path, "rb") as f:
+            return f.read().decode("utf-8").replace("\r\n", "\n")
+    except OSError:
+        return ""
+
+
+def bmp_pixels(path):
+    """(width, height, rows of (r, g, b) from the top) of a 24-bit BMP."""
+    with open(path, "rb") as f:
+        data = f.read()
+    width, height = struct.unpack("<ii", data[18:26])
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        at = 54 + (height - 1 - y) * stride
+        rows.append([(data[at + 3 * x + 2], data[at + 3 * x + 1], data[at + 3 * x]) for x in range(width)])
+    return width, height, rows
+
+
+def capture(x, y, w, h):
+    raw = os.path.join(cli.work, "capture.rgb")
+    subprocess.run(["import", "-window", "root", "-crop", "%dx%d+%d+%d" % (w, h, x, y), "-depth", "8",
+                    "rgb:" + raw], check=True, capture_output=True, timeout=30)
+    with open(raw, "rb") as f:
+        return f.read()
+
+
+class Session:
+    """One normal (not background) run of the engine with its window."""
+
+    def __init__(self):
+        self.dir = os.path.join(cli.work, "engine-window")
+        self.engine = cli.copy_engine(self.dir)
+        self.log = os.path.join(self.dir, "zorbit.log")
+        self.ini = os.path.join(self.dir, "zorbit.ini")
+        env = dict(os.environ)
+        env.pop("ZORBIT_BACKGROUND", None)
+        self.proc = subprocess.Popen(cli.runner + [self.engine, "-data", game, "-res", "320x240", "-scale", "2"],
+                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        found = wait_for("the window", lambda: xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split())
+        self.wid = found[0]
+
+    def geometry(self):
+        values = {}
+        for line in xdotool("getwindowgeometry", "--shell", self.wid).splitlines():
+            key, _, value = line.partition("=")
+            values[key] = int(value) if value.lstrip("-").isdigit() else value
+        return values
+
+    def end(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait(timeout=10)
+
+
+shot = os.path.join(cli.work, "frame.bmp")
+session = None
+
+
+def test_shot_of_the_same_frame():
+    engine = cli.copy_engine(os.path.join(cli.work, "engine-shot"))
+    r = cli.run(engine, "-data", game, "-res", "320x240", "-scale", "2", "-shot", shot, "-shot-at", "0.2",
+                timeout=60)
+    eq(r.returncode, 0, "exit code")
+    eq(bmp_pixels(shot)[:2], (320, 240), "picture size")
+
+
+def test_window_has_title_and_client_size():
+    global session
+    session = Session()
+    eq(xdotool("getwindowname", session.wid).strip(), TITLE, "title")
+    g = session.geometry()
+    eq((g["WIDTH"], g["HEIGHT"]), (640, 480), "client size")
+
+
+def test_screen_shows_the_engine_picture():
+    g = session.geometry()
+    width, height, rows = bmp_pixels(shot)
+    time.sleep(0.5)  # a few frames after the window appeared
+    screen = capture(g["X"], g["Y"], g["WIDTH"], g["HEIGHT"])
+    differing = 0
+    for y in range(g["HEIGHT"]):
+        for x in range(g["WIDTH"]):
+            at = 3 * (y * g["WIDTH"] + x)
+            if tuple(screen[at:at + 3]) != rows[y // 2][x // 2]:
+                differing += 1
+    eq(differing, 0, "pixels differing from the -shot picture scaled by 2")
+
+
+def test_pointer_and_keys_arrive_in_picture_pixels():
+    xdotool("mousemove", "--window", session.wid, 101, 61)
+    time.sleep(0.3)
+    # Held long enough to span frames: the window reports button and key
+    # states once per frame.
+    xdotool("mousedown", 1)
+    time.sleep(0.2)
+    xdotool("mouseup", 1)
+    xdotool("keydown", "a")
+    time.sleep(0.2)
+    xdotool("keyup", "a")
+    wait_for("the click in the log", lambda: "zorbit: Mausklick bei 50/30\n" in read_text(session.log), 10)
+    wait_for("the key in the log", lambda: "zorbit: Taste 65\n" in read_text(session.log), 10)
+
+
+def test_alt_enter_switches_display_mode_and_saves_it():
+    xdotool("key", "--window", session.wid, "alt+Return")
+    text = wait_for("zorbit.ini", lambda: "window = borderless" in read_text(session.ini) and read_text(session.ini),
+                    10)
+    eq(text, "# clayforge, Anzeige (Alt+Enter und der Launcher speichern hier)\nwindow = borderless\n"
+             "fullscreen = borderless\ninteger_scale = 1\nborders = blur\n", "zorbit.ini")
+    screen = xdotool("getdisplaygeometry").split()
+    wait_for("the full-screen window", lambda: [str(session.geometry()["WIDTH"]),
+                                                str(session.geometry()["HEIGHT"])] == screen, 10)
+    xdotool("key", "--window", session.wid, "alt+Return")
+    wait_for("the window mode saved again", lambda: "window = windowed" in read_text(session.ini), 10)
+    wait_for("the window size back", lambda: (session.geometry()["WIDTH"], session.geometry()["HEIGHT"]) == (640, 480),
+             10)
+
+
+def test_closing_the_window_ends_with_exit_code_0():
+    xdotool("key", "--window", session.wid, "alt+F4")
+    try:
+        code = session.proc.wait(timeout=20)
+    finally:
+        session.end()
+    eq(code, 0, "exit code")
+    eq(read_text(session.log).splitlines()[-1].startswith("zorbit: Ende nach "), True, "last log line")
+
+
+try:
+    cli.run_all(globals())
+finally:
+    if session:
+        session.end()
