@@ -87,17 +87,18 @@ def capture(x, y, w, h):
 class Session:
     """One normal (not background) run of the engine with its window."""
 
-    def __init__(self):
-        self.dir = os.path.join(cli.work, "engine-window")
+    def __init__(self, name, *extra):
+        self.dir = os.path.join(cli.work, name)
         self.engine = cli.copy_engine(self.dir)
         self.log = os.path.join(self.dir, "zorbit.log")
         self.ini = os.path.join(self.dir, "zorbit.ini")
         env = dict(os.environ)
         env.pop("ZORBIT_BACKGROUND", None)
-        self.proc = subprocess.Popen(cli.runner + [self.engine, "-data", game, "-res", "320x240", "-scale", "2"],
+        self.proc = subprocess.Popen(cli.runner + [self.engine, "-data", game, "-res", "320x240", "-scale", "2"] + list(extra),
                                      env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The sessions run one after the other: the only window of that name.
         found = wait_for("the window", lambda: xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split())
-        self.wid = found[0]
+        self.wid = found[-1]
 
     def geometry(self):
         values = {}
@@ -126,7 +127,7 @@ def test_shot_of_the_same_frame():
 
 def test_window_has_title_and_client_size():
     global session
-    session = Session()
+    session = Session("engine-window")
     eq(xdotool("getwindowname", session.wid).strip(), TITLE, "title")
     g = session.geometry()
     eq((g["WIDTH"], g["HEIGHT"]), (640, 480), "client size")
@@ -184,6 +185,24 @@ def test_closing_the_window_ends_with_exit_code_0():
         session.end()
     eq(code, 0, "exit code")
     eq(read_text(session.log).splitlines()[-1].startswith("zorbit: Ende nach "), True, "last log line")
+
+
+def test_exclusive_full_screen_falls_back_to_borderless():
+    # Xvfb refuses display mode changes, as some drivers do: the window
+    # covers the screen borderless, and Alt+Enter keeps exclusive as the
+    # full-screen kind to return to.
+    full = Session("engine-fullscreen", "-mode", "fullscreen")
+    try:
+        screen = xdotool("getdisplaygeometry").split()
+        wait_for("the full-screen window", lambda: [str(full.geometry()["WIDTH"]),
+                                                    str(full.geometry()["HEIGHT"])] == screen, 10)
+        xdotool("key", "--window", full.wid, "alt+Return")
+        text = wait_for("zorbit.ini", lambda: read_text(full.ini), 10)
+        eq(text.splitlines()[1:3], ["window = windowed", "fullscreen = exclusive"], "zorbit.ini")
+        xdotool("key", "--window", full.wid, "alt+F4")
+        eq(full.proc.wait(timeout=20), 0, "exit code")
+    finally:
+        full.end()
 
 
 try:
