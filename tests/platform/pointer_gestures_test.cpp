@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "engine/platform/pointer_gestures.h"
 
 namespace zorbit {
@@ -14,8 +16,12 @@ std::string describe(const std::vector<PointerEvent>& events) {
     std::string s;
     for (const PointerEvent& e : events) {
         const char* kinds[] = {"click", "box", "right"};
-        s += std::string(kinds[e.kind]) + " " + std::to_string(e.x0) + "," + std::to_string(e.y0);
-        if (e.kind == PointerEvent::box) s += "-" + std::to_string(e.x1) + "," + std::to_string(e.y1);
+        char text[64];
+        if (e.kind == PointerEvent::box)
+            std::snprintf(text, sizeof text, "%s %d,%d-%d,%d", kinds[e.kind], e.x0, e.y0, e.x1, e.y1);
+        else
+            std::snprintf(text, sizeof text, "%s %d,%d", kinds[e.kind], e.x0, e.y0);
+        s += text;
         s += e.shift ? " shift" : "";
         s += ";";
     }

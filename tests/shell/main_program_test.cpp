@@ -260,7 +260,7 @@ TEST(MainProgram, FatalSetUpMessages) {
 TEST(MainProgram, UnattendedSolveEndsWithTheAutopilotsResult) {
     BackgroundScope background("1");
     EngineRun run;
-    EXPECT_EQ(run.run(run.options([](auto& o) { o.headless = true; o.solve = true; o.level = "1"; })), 2);
+    EXPECT_EQ(run.run(run.options([](auto& o) { o.headless = true; o.solve = true; o.level = std::string("1"); })), 2);
     EXPECT_EQ(run.report.steps, 0u);
     EngineRun menu;
     menu.onFrame = [](HeadlessWindow& w, uint32_t) { w.requestClose(); };
