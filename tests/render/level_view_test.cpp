@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/anim/image_cache.h"
+#include "engine/data/rez_archive.h"
+#include "engine/render/level_view.h"
+#include "testkit/ani_writer.h"
+#include "testkit/pid_writer.h"
+#include "testkit/rez_writer.h"
+#include "tests/test_support.h"
+
+namespace zorbit {
+namespace {
+
+// Palette entry i is the colour 0x0000ii, so a pixel tells which picture
+// drew it.
+Palette indexPalette() {
+    Palette p;
+    for (int i = 0; i < 256; ++i) p[i] = Rgb{0, 0, static_cast<uint8_t>(i)};
+    return p;
+}
+
+std::vector<uint8_t> solid(int32_t w, int32_t h, uint8_t index, int32_t offsetX = 0, int32_t offsetY = 0) {
+    testkit::PidPicture p;
+    p.width = w;
+    p.height = h;
+    p.offsetX = offsetX;
+    p.offsetY = offsetY;
+    p.pixels.assign(static_cast<size_t>(w * h), index);
+    p.palette = indexPalette();
+    return testkit::writePid(p);
+}
+
+std::string tilePath(int n) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "AREA1/TILEZ/ACTION/%03d.PID", n);
+    return buf;
+}
+
+WwdObject object(const char* logic, const char* imageSet, int32_t x, int32_t y, int32_t z = 0) {
+    WwdObject o;
+    o.logic = logic;
+    o.imageSet = imageSet;
+    o.x = x;
+    o.y = y;
+    o.z = z;
+    return o;
+}
+
+class LevelViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testkit::RezWriter w;
+        for (int n = 1; n <= 12; ++n) w.add(tilePath(n), solid(32, 32, static_cast<uint8_t>(n)));
+        w.add("GAME/IMAGEZ/BOX/FRAME001.PID", solid(8, 8, 100));
+        w.add("GAME/IMAGEZ/OTHER/FRAME001.PID", solid(8, 8, 101));
+        w.add("GAME/IMAGEZ/BLINK/FRAME001.PID", solid(8, 8, 102));
+        w.add("GAME/ANIZ/BLINK.ANI", testkit::writeAni("BLINK", {{0, 1, 300, ""}}));
+        w.add("GAME/IMAGEZ/WORMHOLE/FRAME001.PID", solid(4, 4, 103));
+        w.add("GAME/ANIZ/TELEPORTER.ANI", testkit::writeAni("WORMHOLE", {{0, 1, 100, ""}}));
+        dir_.write("ZORBIT.REZ", w.build());
+        archives_ = GameArchives::open(dir_.path());
+        cache_ = std::make_unique<ImageCache>(*archives_);
+
+        level_.imageDir = "AREA1/TILEZ";
+        level_.imageSetDirs = {"GAME/IMAGEZ", "", "", ""};
+        level_.imageSetPrefixes = {"GAME", "", "", ""};
+        WwdPlane main;
+        main.name = "Action";
+        main.flags = 1;
+        main.tileWidth = main.tileHeight = 32;
+        main.width = 10;
+        main.height = 2;
+        main.pixelWidth = 320;
+        main.pixelHeight = 64;
+        main.moveX = main.moveY = 100;
+        main.imageSets = {"ACTION"};
+        for (int i = 0; i < 20; ++i) main.tiles.push_back(1 + i % 10);
+        level_.planes = {main};
+    }
+    WwdPlane& main() { return level_.planes[0]; }
+
+    test::ScratchDir dir_;
+    std::unique_ptr<GameArchives> archives_;
+    std::unique_ptr<ImageCache> cache_;
+    WwdLevel level_;
+};
+
+TEST_F(LevelViewTest, PlanesScrollWrapAndSkip) {
+    struct Case {
+        const char* what;
+        uint32_t flags;
+        int32_t moveX, cameraX;
+        int32_t probeX;     // surface column looked at (row 0)
+        uint32_t expected;  // 0: nothing drawn there
+    } cases[] = {
+        {"camera at 0 shows tile 1", 1, 100, 0, 0, 1},
+        {"movement 50 at camera 200 shows pixel 100 (tile 4)", 1, 50, 200, 0, 4},
+        {"without wrapping column -1 stays empty", 1, 100, -32, 0, 0},
+        {"without wrapping column 10 stays empty", 1, 100, 0, 320, 0},
+        {"wrapping repeats column 9 left of the plane", 1 | 4, 100, -32, 0, 10},
+        {"wrapping repeats column 0 right of the plane", 1 | 4, 100, 0, 320, 1},
+        {"far wrapping is still exact", 1 | 4, 100, 32 * 1000 + 96, 0, 4},
+        {"flag bit 1 is never drawn", 1 | 2, 100, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        main().flags = c.flags;
+        main().moveX = c.moveX;
+        LevelView view(*cache_, level_);
+        Surface s(400, 64);
+        view.draw(s, c.cameraX, 0, 0, {});
+        EXPECT_EQ(s.pixel(c.probeX, 0), c.expected) << c.what;
+    }
+}
+
+TEST_F(LevelViewTest, EmptyPlanesAndNegativeTilesDrawNothing) {
+    main().tiles[0] = -1;
+    LevelView view(*cache_, level_);
+    Surface s(64, 32);
+    view.draw(s, 0, 0, 0, {});
+    EXPECT_EQ(s.pixel(0, 0), 0u);
+    EXPECT_EQ(s.pixel(32, 0), 2u);
+    main().width = 0;
+    main().tiles.clear();
+    LevelView empty(*cache_, level_);
+    Surface t(64, 32);
+    empty.draw(t, 0, 0, 0, {});
+    EXPECT_EQ(t.pixel(0, 0), 0u);
+}
+
+TEST_F(LevelViewTest, SpritesSortByLayerKeyDepthThenObjectOrder) {
+    // Two objects at the same place, same z: the later one is drawn last.
+    main().objects = {object("DoNothingElse", "GAME_BOX", 50, 40, 5), object("DoNothingElse", "GAME_OTHER", 50, 40, 5)};
+    {
+        LevelView view(*cache_, level_);
+        Surface s(100, 64);
+        view.draw(s, 0, 0, 0, {});
+        EXPECT_EQ(s.pixel(50, 40), 101u);
+    }
+    // A "BehindCandy" (fixed key 10, layer 0) stays behind any object whose
+    // layer comes from z, whatever the z.
+    main().objects = {object("DoNothingElse", "GAME_BOX", 50, 40, -1000), object("BehindCandy", "GAME_OTHER", 50, 40, 99999)};
+    LevelView view(*cache_, level_);
+    Surface s(100, 64);
+    view.draw(s, 0, 0, 0, {});
+    EXPECT_EQ(s.pixel(50, 40), 100u);
+}
+
+TEST_F(LevelViewTest, ObjectStatisticsAndTeleporterSnapping) {
+    WwdObject hiddenObject = object("DoNothingElse", "GAME_BOX", 10, 10);
+    hiddenObject.flags3 = 1;
+    main().objects = {hiddenObject, object("DoNothingElse", "GAME_MISSING", 10, 10),
+                      object("Teleporter", "GAME_ANY", 100, 40), object("GruntStartingPoint", "", 10, 10)};
+    LevelView view(*cache_, level_);
+    EXPECT_EQ(view.stats().hidden, 2u);
+    EXPECT_EQ(view.stats().withoutPicture, 1u);
+    EXPECT_EQ(view.stats().animated, 1u);
+    ASSERT_EQ(view.items().size(), 1u);
+    EXPECT_EQ(view.items()[0].x, 112);  // the centre of its tile
+    EXPECT_EQ(view.items()[0].y, 48);
+    EXPECT_EQ(view.items()[0].key, 80);
+}
+
+TEST_F(LevelViewTest, EffectsLiveForTheirAnimation) {
+    LevelView view(*cache_, level_);
+    ASSERT_TRUE(view.addEffect("GAME/ANIZ/BLINK", "GAME/IMAGEZ/BLINK", 20, 20, 1000, "", false));
+    EXPECT_FALSE(view.addEffect("GAME/ANIZ/NOPE", "GAME/IMAGEZ/BLINK", 20, 20, 1000, "", false));
+    struct Case {
+        uint32_t now;
+        uint32_t pixel;
+    } cases[] = {{1000, 102}, {1299, 102}, {1300, 1}};
+    for (const Case& c : cases) {
+        Surface s(64, 32);
+        view.draw(s, 0, 0, c.now, {});
+        EXPECT_EQ(s.pixel(20, 20), c.pixel) << c.now;
+    }
+    EXPECT_TRUE(view.effects().empty());
+}
+
+TEST_F(LevelViewTest, BackgroundDriftSteps) {
+    WwdPlane back = main();
+    back.name = "back";
+    back.flags = 4 | 8;
+    back.width = back.height = 100;
+    back.tiles.assign(10000, 1);
+    level_.planes.insert(level_.planes.begin(), back);
+    level_.planes[1].pixelWidth = 2000;
+    level_.planes[1].pixelHeight = 2000;
+    level_.startX = 100;
+    level_.startY = 1000;
+    LevelView view(*cache_, level_);
+    view.driftBackground(0, 0, 0, 640, 480, true);
+    EXPECT_EQ(view.backgroundX(), 108);  // truncate(100 + 0.05 * 159) + 1
+    // Calls 59 ms apart step on every second call.
+    std::vector<int32_t> xs;
+    for (uint32_t t = 59; t <= 59 * 4; t += 59) {
+        view.driftBackground(0, 0, t, 640, 480, true);
+        xs.push_back(view.backgroundX());
+    }
+    EXPECT_EQ(xs, (std::vector<int32_t>{108, 109, 109, 110}));
+    view.driftBackground(0, 0, 10, 640, 480, true);  // earlier than the last step
+    EXPECT_EQ(view.backgroundX(), 110);
+}
+
+TEST_F(LevelViewTest, ItemsFollowSceneChanges) {
+    main().objects = {object("DoNothingElse", "GAME_BOX", 50, 40, 5)};
+    LevelView view(*cache_, level_);
+    view.addItem(77, "GAME/IMAGEZ/OTHER", 10, 10, "", "", 2);
+    ASSERT_EQ(view.items().size(), 2u);
+    EXPECT_EQ(view.items()[1].layer, 2);
+    view.moveItems(77, 30, 20);
+    EXPECT_EQ(view.items()[1].x, 30);
+    view.hideItems(0, true);
+    Surface s(100, 64);
+    view.draw(s, 0, 0, 0, {});
+    EXPECT_EQ(s.pixel(50, 40), 2u);  // the tile shows through the hidden object
+    EXPECT_EQ(s.pixel(30, 20), 101u);
+    view.replacePicture(0, "GAME/IMAGEZ/OTHER", "");
+    view.hideItems(0, false);
+    view.removeItems(77);
+    Surface t(100, 64);
+    view.draw(t, 0, 0, 0, {});
+    EXPECT_EQ(t.pixel(50, 40), 101u);
+    EXPECT_EQ(t.pixel(30, 20), 1u);
+    view.setTile(1, 0, 12);
+    EXPECT_EQ(view.tileAt(1, 0), 12);
+    EXPECT_EQ(view.tileAt(10, 0), -1);
+    EXPECT_EQ(view.meanTileColour(12), 12u);
+    EXPECT_EQ(view.meanTileColour(200), 0u);
+}
+
+}  // namespace
+}  // namespace zorbit
