@@ -1,0 +1,161 @@
+#pragma once
+// The owner of one level's simulation. Everything that changes the state
+// goes through here: set-up, player operations (each issued as a
+// GameCommand), apply, and advance in steps of exactly 10 ms.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/game/game_command.h"
+#include "engine/game/game_state.h"
+#include "engine/game/path_search.h"
+#include "engine/game/random.h"
+#include "engine/game/voice_tables.h"
+
+namespace zorbit {
+
+class GameArchives;
+struct WwdLevel;
+
+class Game {
+public:
+    using Impl = GameState;
+    using CommandSink = std::function<void(const GameCommand&)>;
+
+    Game();
+    ~Game();
+    Game(const Game& other);
+    Game& operator=(const Game& other);
+
+    // --- set-up, snapshots -------------------------------------------------
+    void setUpLevel(const GameArchives& archives, const WwdLevel& level, int32_t levelNumber, uint32_t preRoll);
+    // The same with the archive's name sets given directly (tests, tools).
+    void setUpLevel(std::shared_ptr<const std::set<std::string>> sounds, std::set<std::string> icons,
+                    const WwdLevel& level, int32_t levelNumber, uint32_t preRoll);
+    void startBattle(const BattleSetup& setup);
+    std::shared_ptr<const Impl> snapshot() const;
+    void restore(const std::shared_ptr<const Impl>& snapshot);
+
+    const Impl& state() const { return *impl_; }
+    Impl& state() { return *impl_; }
+
+    void setCommandSink(CommandSink sink) { sink_ = std::move(sink); }
+    void setLocalPlayer(uint32_t player) { localPlayer_ = player; }
+    uint32_t localPlayer() const { return localPlayer_; }
+
+    // --- player operations: each issues its command ------------------------
+    // With a sink installed they only report whether the order would make
+    // sense for the local player; the command comes back through apply().
+    bool clearSelection();
+    bool deploy(int32_t column, int32_t row, uint32_t slotPlusOne);
+    bool give(uint32_t slot, int32_t gruntId);
+    bool discard(uint32_t slot);
+    bool giveUp();
+    bool move(uint32_t x, int32_t y);
+    bool leaveBattle();
+    bool selectRect(uint32_t x0, int32_t y0, uint32_t x1, uint32_t y1, bool add);
+    bool select(uint32_t gruntId, bool add);
+    bool useToy(uint32_t x, int32_t y);
+    bool useTool(uint32_t x, int32_t y);
+    bool waveWand();
+    bool deselect(uint32_t gruntId);
+    bool stop();
+
+    void apply(const GameCommand& command);
+    bool validate(const GameCommand& command) const;
+
+    // --- the step loop -------------------------------------------------------
+    uint32_t advance(uint32_t milliseconds);
+    uint32_t checksum() const;
+    uint32_t next(uint32_t n) { return GameRandom::next(impl_->rngState, n); }
+    void schedule(uint32_t delay, const TimedEvent& event);
+    void requestSound(const std::string& name, int32_t x, int32_t y, const std::vector<std::string>& variants = {});
+    void requestVoice(const Grunt& grunt, VoiceGroup group);
+    void requestVoice(const Grunt& grunt, const std::string& prefix, const std::vector<std::string>& variants);
+    void addNotice(GameNotice notice);
+
+    // --- movement -------------------------------------------------------------
+    bool passable(const Grunt& grunt, int32_t column, int32_t row, bool strict, bool breakBricks,
+                  int64_t* extraCost = nullptr) const;
+    bool diagonalAllowed(int32_t column, int32_t row, int32_t column2, int32_t row2) const;
+    bool isJumpOver(int32_t column, int32_t row) const;
+    PathResult findPath(const Grunt& grunt, TilePoint start, TilePoint target, bool stopNextTo, bool strict,
+                        bool breakBricks) const;
+    bool firstStepAllowed(const Grunt& grunt, TilePoint step) const;
+    bool startStep(Grunt& grunt, int32_t column, int32_t row);
+    std::pair<int32_t, int32_t> pixelPosition(const Grunt& grunt) const;
+    void decide(Grunt& grunt);
+    void knockBack(Grunt& grunt, int32_t dx, int32_t dy);
+    bool isHumanSide(const Grunt& grunt) const;
+    bool isIdle(const Grunt& grunt) const;
+    void faceTowards(Grunt& grunt, int32_t column, int32_t row) const;
+
+    static int32_t stepDelay(int32_t dx, int32_t dy, int32_t duration);
+    static int32_t interpolate(int32_t displacement, int64_t elapsed, int32_t duration);
+
+private:
+    struct Order {
+        uint8_t letter = 0;
+        int32_t column = 0, row = 0;
+    };
+    bool issue(GameCommand command, bool wouldMakeSense);
+    GameCommand makeCommand(uint8_t letter) const;
+    void carryOut(const GameCommand& command);
+    void orderSelected(const GameCommand& command);
+    void selectOne(const GameCommand& command);
+    void selectInRect(const GameCommand& command);
+    bool followMoveOrder(Grunt& grunt);
+    bool arrivalChecks(Grunt& grunt);
+    bool pushedByArrow(Grunt& grunt);
+    void fireVoiceTriggers(Grunt& grunt);
+    void handleEvent(const TimedEvent& event);
+    void stepEnds(Grunt& grunt, const TimedEvent& event);
+    void goIdle(Grunt& grunt);
+    bool hasPendingWork(const Grunt& grunt) const;
+
+    // Rules that the tools, pickups, tile changes, level objects, computer
+    // opponents and scoring complete; here they are the seams the step loop
+    // and the decision already call (see later_rules.cpp).
+    bool hazardsOnArrival(Grunt& grunt);
+    bool pickupOnArrival(Grunt& grunt);
+    void pressSwitchesOnTile(Grunt& grunt);
+    void releaseSwitchesOnTile(int32_t column, int32_t row);
+    bool secretLevelOnArrival(Grunt& grunt);
+    bool teleportOnArrival(Grunt& grunt);
+    bool exitOnArrival(Grunt& grunt);
+    void dieOrdinary(Grunt& grunt);
+    bool carryOutToolUse(Grunt& grunt);
+    void castPendingWand(Grunt& grunt);
+    bool retreatStep(Grunt& grunt);
+    bool followAttackTarget(Grunt& grunt);
+    bool breakThrough(Grunt& grunt);
+    bool engageNoticedEnemy(Grunt& grunt);
+    bool computerBehaviour(Grunt& grunt);
+    void squash(Grunt& victim);
+    bool canUseToolFrom(const Grunt& grunt, int32_t column, int32_t row) const;
+    bool playToyOnOwnTile(Grunt& grunt);
+    void stopPlayingToy(Grunt& grunt);
+    void takeItemFromInventory(Grunt& grunt, const std::string& item);
+    void giveUpLevel(uint32_t player);
+    void leaveBattleFor(uint32_t player);
+    bool deployGrunt(const GameCommand& command, bool onlyAsk);
+    void waveWandFor(uint32_t player);
+    void startLevelObjects(uint32_t preRoll);
+    void slideLanded(Grunt& grunt);
+    void handleLaterEvent(const TimedEvent& event);
+    void updateProjectiles();
+
+    std::unique_ptr<Impl> impl_;
+    CommandSink sink_;
+    uint32_t localPlayer_ = 0;
+    uint8_t applying_ = 0;
+    int32_t audience_ = -1;  // while a command is carried out: its player
+    mutable PathScratch pathScratch_;  // reused buffers; results never depend on them
+};
+
+}  // namespace zorbit

@@ -1,0 +1,57 @@
+#pragma once
+// Best-first path search on the tile grid. The costs, the tie values and the
+// heap order are part of the simulation's behaviour: two engines must pick
+// the same route among equal ones.
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/game/game_state.h"
+
+namespace zorbit {
+
+// What the search asks about the map on behalf of one grunt.
+class PathRules {
+public:
+    virtual ~PathRules() = default;
+    // A tile outside the map must be impassable. extraCost starts at 0.
+    virtual bool passable(int32_t column, int32_t row, bool strict, int64_t& extraCost) const = 0;
+    virtual bool diagonalAllowed(int32_t column, int32_t row, int32_t column2, int32_t row2) const = 0;
+    virtual bool canJump() const { return false; }
+    virtual bool jumpOver(int32_t column, int32_t row) const { return false; }
+};
+
+struct PathResult {
+    bool found = false;
+    std::vector<TilePoint> steps;  // first step first, without the start
+};
+
+// Working buffers reused between searches. Stamped per search, so nothing in
+// them outlives one search or feeds a result.
+struct PathScratch {
+    struct Entry {
+        int64_t f, tie;
+        uint64_t order;
+        int32_t tile;
+    };
+    std::vector<int64_t> cost, tie;
+    std::vector<int32_t> parent;
+    std::vector<uint32_t> stamp;
+    uint32_t generation = 0;
+    std::vector<Entry> heap;
+};
+
+// The neighbour order of the search: N, S, E, W, NW, NE, SW, SE.
+inline constexpr int32_t kSearchDx[8] = {0, 0, 1, -1, -1, 1, -1, 1};
+inline constexpr int32_t kSearchDy[8] = {-1, 1, 0, 0, -1, -1, 1, 1};
+
+constexpr int64_t kStraightCost = 1000;
+constexpr int64_t kDiagonalCost = 1001;
+
+PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, TilePoint start, TilePoint target,
+                      bool stopNextTo, bool strict, PathScratch& scratch);
+
+// The estimate towards the target; one step less in "next to" mode.
+int64_t pathHeuristic(TilePoint from, TilePoint target, bool nextTo);
+
+}  // namespace zorbit

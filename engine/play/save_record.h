@@ -1,0 +1,29 @@
+#pragma once
+// A save game or recording: the level, the level time, the camera and every
+// command given so far. Loading replays the commands on a fresh level.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/game/game_command.h"
+
+namespace zorbit {
+
+struct SaveRecord {
+    std::string levelPath;
+    uint32_t time = 0;
+    int32_t cameraX = 0, cameraY = 0;
+    std::vector<GameCommand> commands;  // player is not stored: read back as 0
+};
+
+// The text of "savegame.txt" (lines end in "\n"; text mode makes CR LF).
+std::string formatSaveRecord(const SaveRecord& record);
+// False for a wrong first line, an empty level path, a broken command line,
+// or command times that go backwards. The record is only set on success.
+bool parseSaveRecord(const std::string& text, SaveRecord& record);
+
+bool readSaveRecord(const std::string& path, SaveRecord& record);
+bool writeSaveRecord(const std::string& path, const SaveRecord& record);
+
+}  // namespace zorbit

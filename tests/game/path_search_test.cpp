@@ -1,0 +1,122 @@
+// The search on a plain grid: '#' walls, '$' passable at extra cost, 'o'
+// jump-over tiles for a springing grunt, '.' floor.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/game/path_search.h"
+
+namespace zorbit {
+namespace {
+
+class GridRules : public PathRules {
+public:
+    explicit GridRules(std::vector<std::string> rows, bool spring = false) : rows_(std::move(rows)), spring_(spring) {}
+    int32_t width() const { return static_cast<int32_t>(rows_[0].size()); }
+    int32_t height() const { return static_cast<int32_t>(rows_.size()); }
+    char at(int32_t c, int32_t r) const {
+        return c < 0 || r < 0 || c >= width() || r >= height() ? '#' : rows_[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    }
+    bool passable(int32_t c, int32_t r, bool, int64_t& extra) const override {
+        const char t = at(c, r);
+        if (t == '$') extra = 20000;
+        return t != '#' && t != 'o';
+    }
+    bool diagonalAllowed(int32_t c, int32_t r, int32_t c2, int32_t r2) const override {
+        return at(c, r2) != '#' && at(c2, r) != '#';
+    }
+    bool canJump() const override { return spring_; }
+    bool jumpOver(int32_t c, int32_t r) const override { return at(c, r) == 'o'; }
+
+private:
+    std::vector<std::string> rows_;
+    bool spring_;
+};
+
+std::string route(const PathResult& r) {
+    if (!r.found) return "none";
+    std::string s;
+    for (const TilePoint& p : r.steps) s += "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
+    return s;
+}
+
+TEST(PathSearch, RoutesFollowCostsTiesAndTheNeighbourOrder) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> grid;
+        TilePoint start, target;
+        bool nextTo;
+        bool spring;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"start on the target", {"...", "...", "..."}, {1, 1}, {1, 1}, false, false, ""},
+        {"straight line east", {"....."}, {0, 0}, {4, 0}, false, false, "(1,0)(2,0)(3,0)(4,0)"},
+        {"diagonal is cheaper than two straight steps", {"...", "...", "..."}, {0, 0}, {2, 2}, false, false,
+         "(1,1)(2,2)"},
+        // East then south-east and south-east then east both cost 2001; the
+        // second passes nearer the target (sum of squared distances 1 vs 2).
+        {"equal cost: the route nearer the target wins", {"...", "..."}, {0, 0}, {2, 1}, false, false,
+         "(1,1)(2,1)"},
+        {"no corner cutting past walls", {".#", ".."}, {0, 0}, {1, 1}, false, false, "(0,1)(1,1)"},
+        {"walled in", {".#.", "##.", "..."}, {0, 0}, {2, 2}, false, false, "none"},
+        {"next to the target", {"....."}, {0, 0}, {4, 0}, true, false, "(1,0)(2,0)(3,0)"},
+        {"impassable target switches to next to", {"....#"}, {0, 0}, {4, 0}, false, false, "(1,0)(2,0)(3,0)"},
+        {"an extra cost tile is avoided when a detour is cheaper", {"...", ".$.", "..."}, {1, 0}, {1, 2}, false,
+         false, "(0,1)(1,2)"},
+        {"a spring jumps a jump-over tile", {".o."}, {0, 0}, {2, 0}, false, true, "(2,0)"},
+        {"without a spring a jump-over tile blocks", {".o."}, {0, 0}, {2, 0}, false, false, "none"},
+    };
+    for (const Case& c : cases) {
+        GridRules rules(c.grid, c.spring);
+        PathScratch scratch;
+        PathResult r = searchPath(rules, rules.width(), rules.height(), c.start, c.target, c.nextTo, false, scratch);
+        EXPECT_EQ(route(r), c.expected) << c.what;
+    }
+}
+
+TEST(PathSearch, EqualRoutesWithEqualTiesTakeTheOnePushedFirst) {
+    // Around a pillar both ways cost 4000 with equal sums of squared
+    // distances; east is pushed before west, so the east side wins.
+    GridRules rules({"...", ".#.", "..."});
+    PathScratch scratch;
+    PathResult up = searchPath(rules, 3, 3, {1, 0}, {1, 2}, false, false, scratch);
+    EXPECT_EQ(route(up), "(2,0)(2,1)(2,2)(1,2)");
+    PathResult again = searchPath(rules, 3, 3, {1, 0}, {1, 2}, false, false, scratch);
+    EXPECT_EQ(route(again), route(up)) << "reused buffers must not change the result";
+}
+
+TEST(PathSearch, CostsBeyondThirtyTwoBitsStillCompare) {
+    // 120000 tiles at 21000 each add up to more than 2^31: with 32-bit costs
+    // the sums overflow (which the sanitizer build traps).
+    const int32_t length = 120000;
+    std::vector<std::string> grid{std::string(static_cast<size_t>(length), '$')};
+    grid[0][0] = '.';
+    grid[0][static_cast<size_t>(length - 1)] = '.';
+    GridRules rules(grid);
+    PathScratch scratch;
+    PathResult r = searchPath(rules, length, 1, {0, 0}, {length - 1, 0}, false, false, scratch);
+    ASSERT_TRUE(r.found);
+    EXPECT_EQ(r.steps.size(), static_cast<size_t>(length - 1));
+}
+
+TEST(PathSearch, HeuristicCountsDiagonalsAndOneStepLessNextTo) {
+    struct Case {
+        TilePoint from, target;
+        bool nextTo;
+        int64_t h;
+    };
+    const Case cases[] = {
+        {{0, 0}, {0, 0}, false, 0},    {{0, 0}, {3, 0}, false, 3000}, {{0, 0}, {2, 2}, false, 2002},
+        {{0, 0}, {3, 1}, false, 3001}, {{0, 0}, {3, 0}, true, 2000},  {{0, 0}, {2, 2}, true, 1001},
+        {{0, 0}, {0, 0}, true, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(pathHeuristic(c.from, c.target, c.nextTo), c.h)
+            << c.from.column << "," << c.from.row << " -> " << c.target.column << "," << c.target.row;
+}
+
+}  // namespace
+}  // namespace zorbit
