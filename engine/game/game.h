@@ -105,6 +105,7 @@ private:
     };
     bool issue(GameCommand command, bool wouldMakeSense);
     GameCommand makeCommand(uint8_t letter) const;
+    void readObjects(const WwdLevel& level, int32_t levelNumber);
     void carryOut(const GameCommand& command);
     void orderSelected(const GameCommand& command);
     void selectOne(const GameCommand& command);

@@ -134,3 +134,30 @@ bool writeSaveRecord(const std::string& path, const SaveRecord& record) {
 }
 
 }  // namespace zorbit
+
+#include "engine/game/game.h"
+
+namespace zorbit {
+namespace {
+
+// Hands the game exactly the milliseconds that bring time + carry to t.
+void advanceTo(Game& game, uint32_t t) {
+    const uint64_t now = uint64_t{game.state().time} + game.state().timeCarry;
+    if (t > now) game.advance(static_cast<uint32_t>(t - now));
+}
+
+}  // namespace
+
+size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until) {
+    size_t applied = 0;
+    for (const GameCommand& c : record.commands) {
+        advanceTo(game, c.time);
+        if (!game.validate(c)) continue;
+        game.apply(c);
+        ++applied;
+    }
+    advanceTo(game, until);
+    return applied;
+}
+
+}  // namespace zorbit

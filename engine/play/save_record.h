@@ -27,3 +27,15 @@ bool readSaveRecord(const std::string& path, SaveRecord& record);
 bool writeSaveRecord(const std::string& path, const SaveRecord& record);
 
 }  // namespace zorbit
+
+namespace zorbit {
+
+class Game;
+
+// Loading a save or a recording: for each command in order the game is
+// advanced to the command's time and the command applied, then advanced to
+// `until`. Commands come from outside: one that does not validate is
+// skipped. Returns the number of commands applied.
+size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until);
+
+}  // namespace zorbit
