@@ -85,6 +85,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         logMessage("zorbit: Wiedergaben fehlen noch; %s wird übergangen", o.replayPath.c_str());
     } else if (!o.level.empty()) {
         app->startLevel(o.level);
+        if (o.camSet) app->setCamera(o.camX, o.camY);
     } else if (o.menu && !o.menuTarget.empty()) {
         size_t colon = o.menuTarget.find(':');
         std::string name = o.menuTarget.substr(0, colon);

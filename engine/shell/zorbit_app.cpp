@@ -18,8 +18,31 @@ constexpr int32_t menuWidth = 640, menuHeight = 480;
 ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height)
     : archives_(archives), width_(width), height_(height) {}
 
+ZorbitApp::~ZorbitApp() = default;
+
 void ZorbitApp::startLevel(const std::string& level) {
-    logMessage("zorbit: Level %s angefordert; Level laufen noch nicht, das Bild bleibt schwarz", level.c_str());
+    std::string path = level;
+    try {
+        path = locateLevel(archives_, level);
+        ByteView bytes = archives_.read(path);
+        auto loaded = std::make_unique<WwdLevel>(loadWwd(bytes.data(), bytes.size()));
+        auto cache = std::make_unique<ImageCache>(archives_);
+        auto view = std::make_unique<LevelView>(*cache, *loaded);
+        view_.reset();
+        level_ = std::move(loaded);
+        cache_ = std::move(cache);
+        view_ = std::move(view);
+        levelTime_ = 0;
+        setCamera(level_->startX - width_ / 2, level_->startY - height_ / 2);
+        logMessage("zorbit: Level %s gezeigt; gespielt wird er noch nicht", path.c_str());
+    } catch (const std::exception& e) {
+        logMessage("Level %s nicht ladbar: %s", path.c_str(), e.what());
+    }
+}
+
+void ZorbitApp::setCamera(int32_t x, int32_t y) {
+    cameraX_ = x;
+    cameraY_ = y;
 }
 
 bool ZorbitApp::openMenuTarget(const std::string& name, const std::string& item) {
@@ -28,7 +51,8 @@ bool ZorbitApp::openMenuTarget(const std::string& name, const std::string& item)
     return true;
 }
 
-void ZorbitApp::update(uint32_t, const FrameInput& input) {
+void ZorbitApp::update(uint32_t stepMs, const FrameInput& input) {
+    if (view_) levelTime_ += stepMs;
     // Until the menus take the input, presses are logged, so that a run can
     // show that clicks and keys arrive where they should.
     if (input.leftDown && !leftBefore_ && input.pointerX >= 0)
@@ -39,6 +63,10 @@ void ZorbitApp::update(uint32_t, const FrameInput& input) {
 
 void ZorbitApp::render(Surface& surface) {
     surface.fill(0);
+    if (view_) {
+        view_->draw(surface, cameraX_, cameraY_, levelTime_, {});
+        return;
+    }
     // The menus draw a 640 x 480 picture in the middle; with blurred borders
     // the area around it shows a dark blur of it.
     if (blurBorders_)

@@ -1,0 +1,129 @@
+// The developer's level preview: one level with free scrolling, its objects
+// animated, optionally the grunts of its start points or a gallery of
+// grunts, and a screenshot.
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/anim/grunt_graphics.h"
+#include "engine/anim/image_cache.h"
+#include "engine/game/item_tables.h"
+#include "engine/level/wwd.h"
+#include "engine/platform/clock.h"
+#include "engine/platform/frame_input.h"
+#include "engine/platform/game_window.h"
+#include "engine/platform/headless_window.h"
+#include "engine/render/level_view.h"
+#include "engine/shell/log.h"
+#include "engine/shell/program_modes.h"
+
+namespace zorbit {
+
+namespace {
+
+int32_t tileCentre(int32_t pixel) {
+    int32_t tile = pixel >= 0 ? pixel / 32 : -((-pixel + 31) / 32);
+    return tile * 32 + 16;
+}
+
+// The grunts of the level's start points, standing at the centre of their
+// tile with the tool and colour their start point gives them.
+std::vector<GruntView> startPointGrunts(const WwdLevel& level) {
+    std::vector<GruntView> out;
+    int32_t id = 0;
+    for (const WwdObject& o : level.mainPlane().objects) {
+        if (o.logic != "GruntStartingPoint") continue;
+        GruntView g;
+        g.id = ++id;
+        std::string kind = aiKindName(o.value2);
+        std::string tool = fixedToolOfAiKind(kind);
+        if (tool.empty()) tool = toolName(o.value3);
+        g.animationSet = tool.empty() ? "NORMAL" : tool;
+        g.colour = kind.empty() && o.value5 > 0 ? teamColourName(o.value5) : gruntColourName(o.value2);
+        g.x = tileCentre(o.x);
+        g.y = tileCentre(o.y);
+        out.push_back(g);
+    }
+    return out;
+}
+
+}  // namespace
+
+int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
+    std::string path = locateLevel(archives, o.level.empty() ? "1" : o.level);
+    ByteView bytes = archives.read(path);
+    WwdLevel level = loadWwd(bytes.data(), bytes.size());
+    logMessage("Level %s: \"%s\", %zu Ebenen, Start %d/%d", path.c_str(), level.name.c_str(), level.planes.size(),
+               level.startX, level.startY);
+
+    const int32_t width = o.width, height = o.height;
+    int32_t cameraX = o.camSet ? o.camX : level.startX - width / 2;
+    int32_t cameraY = o.camSet ? o.camY : level.startY - height / 2;
+
+    ImageCache cache(archives);
+    LevelView view(cache, level);
+    std::vector<GruntView> grunts;
+    if (o.grunts) grunts = startPointGrunts(level);
+    if (o.gruntGallery) {
+        std::vector<GruntView> gallery = gruntGallery(cameraX, cameraY);
+        grunts.insert(grunts.end(), gallery.begin(), gallery.end());
+    }
+    const LevelViewStats& s = view.stats();
+    logMessage("Levelansicht: %dx%d Pixel, %zu Objekte sichtbar, %zu verborgen, %zu ohne Bild, %zu Kacheln fehlen",
+               s.mainWidth, s.mainHeight, view.itemCount(), s.hidden, s.withoutPicture, s.missingTiles);
+    logMessage("Animationen: %zu Objekte animiert, %zu als Standbild, %zu Vorschau-Grunts", s.animated,
+               s.stillFallbacks, grunts.size());
+
+    Surface surface(width, height);
+    std::unique_ptr<GameWindow> window =
+        o.headless ? std::make_unique<HeadlessWindow>(width * o.scale, height * o.scale)
+                   : createGameWindow("Zorbit (clayforge)", width * o.scale, height * o.scale);
+    window->setEscCloses(true);
+    // Sound and music players come with the audio subsystem.
+    if (!o.soundName.empty()) logMessage("Ton %s nicht spielbar", o.soundName.c_str());
+    if (!o.musicName.empty()) logMessage("Musik %s nicht spielbar", o.musicName.c_str());
+
+    // Without a screen the preview runs on a clock of its own, 20 ms a frame,
+    // so that it ends at once and its pictures do not depend on the machine.
+    const bool virtualTime = dynamic_cast<HeadlessWindow*>(window.get()) != nullptr;
+    std::unique_ptr<Clock> clock = createSystemClock();
+    const double start = clock->seconds();
+    double t = 0, previousT = 0;
+    uint32_t frame = 0;
+    const int32_t maxX = std::max(0, view.stats().mainWidth - width);
+    const int32_t maxY = std::max(0, view.stats().mainHeight - height);
+
+    while (window->pumpMessages()) {
+        t = virtualTime ? 0.02 * frame++ : clock->seconds() - start;
+        RawInput& in = window->input();
+        double distance = std::min(0.1, t - previousT) * 400.0;
+        previousT = t;
+        const int32_t edge = 8 * o.scale;
+        bool pointerEdges = o.shotPath.empty() && in.mouseSeen && window->isForeground();
+        int32_t step = static_cast<int32_t>(distance);
+        if (in.down(vk::left) || in.down('A') || (pointerEdges && in.mouseX < edge)) cameraX -= step;
+        if (in.down(vk::right) || in.down('D') || (pointerEdges && in.mouseX >= window->clientWidth() - edge)) cameraX += step;
+        if (in.down(vk::up) || in.down('W') || (pointerEdges && in.mouseY < edge)) cameraY -= step;
+        if (in.down(vk::down) || in.down('S') || (pointerEdges && in.mouseY >= window->clientHeight() - edge)) cameraY += step;
+        cameraX = std::clamp(cameraX, 0, maxX);
+        cameraY = std::clamp(cameraY, 0, maxY);
+
+        uint32_t ms = static_cast<uint32_t>(t * 1000.0);
+        for (size_t i = 0; i < grunts.size(); ++i) grunts[i].timeInActivity = int64_t(ms) + 350 * int64_t(i);
+        surface.fill(0);
+        view.draw(surface, cameraX, cameraY, ms, grunts);
+        window->present(surface, 0, 0, 0, 0);
+
+        if (!o.shotPath.empty() && t >= o.shotAt) {
+            surface.saveBmp(o.shotPath);
+            logMessage("Bild gespeichert: %s (Kamera %d/%d)", o.shotPath.c_str(), cameraX, cameraY);
+            if (!(o.quitAfter > 0)) break;
+        }
+        if (o.quitAfter > 0 && t > o.quitAfter) break;
+        if (!virtualTime) clock->sleepMilliseconds(10);
+    }
+    return 0;
+}
+
+}  // namespace zorbit
