@@ -232,3 +232,38 @@ TEST_F(LevelViewTest, ItemsFollowSceneChanges) {
 
 }  // namespace
 }  // namespace zorbit
+
+#include "engine/render/scene_updates.h"
+
+namespace zorbit {
+namespace {
+
+TEST_F(LevelViewTest, SimulationOutputsReachTheView) {
+    main().objects = {object("DoNothingElse", "GAME_BOX", 50, 40, 5)};
+    LevelView view(*cache_, level_);
+    std::vector<TileChange> tiles = {{2, 0, 12}, {99, 99, 1}};
+    std::vector<SceneChange> scenes(4);
+    scenes[0].kind = 1;  // a sprite of id 9
+    scenes[0].spriteId = 9;
+    scenes[0].picture = "GAME/IMAGEZ/OTHER";
+    scenes[0].x = 10;
+    scenes[0].y = 10;
+    scenes[1].kind = 2;  // moved
+    scenes[1].spriteId = 9;
+    scenes[1].x = 20;
+    scenes[1].y = 12;
+    scenes[2].kind = 0;  // hides object 0
+    scenes[2].objectIndex = 0;
+    scenes[3].kind = 1;  // meant for another player
+    scenes[3].spriteId = 10;
+    scenes[3].picture = "GAME/IMAGEZ/BOX";
+    scenes[3].player = 2;
+    applySimulationOutputs(view, tiles, scenes, 0, 0);
+    EXPECT_EQ(view.tileAt(2, 0), 12);
+    ASSERT_EQ(view.items().size(), 2u);
+    EXPECT_EQ(view.items()[1].x, 20);
+    EXPECT_TRUE(view.items()[0].hidden);
+}
+
+}  // namespace
+}  // namespace zorbit
