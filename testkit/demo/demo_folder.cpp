@@ -17,7 +17,10 @@ namespace {
 
 // Map legend. Ground letters carry objects: S a start point, P a start point
 // whose grunt holds the level's warpstone piece, W the piece, E the exit,
-// h/c/g a shovel, club or gauntletz to pick up.
+// h/c/g a shovel, club or gauntletz to pick up. 's' is a step switch that
+// raises every sunken bridge tile '_' of its level while it is held down;
+// 'H' is a bridge that rises and sinks on a timer; 'b' bricks are brick
+// records.
 int tileOf(char ch) {
     switch (ch) {
         case ',': return kTileGroundAlt;
@@ -25,6 +28,7 @@ int tileOf(char ch) {
         case 'o': return kTileHole;
         case '#': return kTileRock;
         case '=': return kTileBridge;
+        case 'H': return kTileTimedBridge;
         case '_': return kTileBridgeLowered;
         case 's': return kTileSwitch;
         case 'p': return kTileSwitchPressed;
@@ -57,7 +61,7 @@ const std::vector<LevelText>& levelTexts() {
           "#.............~~~......#",
           "#..o..........~~~..#...#",
           "#......,,,....~~~......#",
-          "#..#...,,,....===...,,.#",
+          "#..#...,,,....HHH...,,.#",
           "#.............~~~...,,.#",
           "#...o.....#...~~~......#",
           "#.............~~~......#",
@@ -148,6 +152,10 @@ WwdLevel buildLevel(const LevelText& text, int levelNumber) {
     main.z = 1;
     main.imageSets = {"ACTION"};
     bool haveStart = false;
+    int32_t switchWord = 0;  // tile list word of the level's step switch: column * 256 + row
+    for (int r = 0; r < height; ++r)
+        for (int c = 0; c < width; ++c)
+            if (text.rows[r][c] == 's') switchWord = c * 256 + r;
     for (int r = 0; r < height; ++r) {
         std::string row = text.rows[r];
         if (static_cast<int>(row.size()) != width) throw std::logic_error(std::string("demo map not rectangular: ") + text.path);
@@ -167,6 +175,18 @@ WwdLevel buildLevel(const LevelText& text, int levelNumber) {
                 case 'c': o = object("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_CLUBZ", c, r); break;
                 case 'g': o = object("InGameIcon", "GAME_INGAMEICONZ_TOOLZ_GAUNTLETZ", c, r); break;
                 case 'E': o = object("ExitTrigger", "LEVEL_EXIT", c, r); break;
+                case 's': o = object("TileTriggerSwitch", "", c, r); break;
+                case 'b': o = object("Brickz", "", c, r); break;
+                case '_':
+                    // Raised while the switch is held: the switch's tile is in the list.
+                    o = object("TileTrigger", "", c, r);
+                    o.rect1.left = switchWord;
+                    break;
+                case 'H':
+                    o = object("TileTrigger", "", c, r);
+                    o.value4 = 3000;  // up for three seconds
+                    o.value6 = 3000;  // down for three seconds
+                    break;
                 default: continue;
             }
             o.id = static_cast<int32_t>(main.objects.size() + 1);

@@ -159,6 +159,8 @@ void addTilePictures(RezWriter& rez) {
     rez.add(tilePath("ACTION", kTileRock), rock().pid());
     rez.add(tilePath("ACTION", kTileBridge), bridge(false).pid());
     rez.add(tilePath("ACTION", kTileBridgeLowered), bridge(true).pid());
+    rez.add(tilePath("ACTION", kTileTimedBridge), bridge(false).pid());
+    rez.add(tilePath("ACTION", kTileTimedBridgeLowered), bridge(true).pid());
     rez.add(tilePath("ACTION", kTileSwitch), switchTile(false).pid());
     rez.add(tilePath("ACTION", kTileSwitchPressed), switchTile(true).pid());
     rez.add(tilePath("ACTION", kTileArrowNorth), arrow(0).pid());

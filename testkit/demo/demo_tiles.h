@@ -17,6 +17,8 @@ constexpr int kTileSwitch = 221;        // SWITCH_YSTEP
 constexpr int kTileSwitchPressed = 222; // SWITCH_YSTEP_LO
 constexpr int kTileBridge = 257;        // BRIDGE
 constexpr int kTileBridgeLowered = 258; // BRIDGE_LO
+constexpr int kTileTimedBridge = 263;   // BRIDGE_HIP: rises and sinks on its trigger's timer
+constexpr int kTileTimedBridgeLowered = 264;  // BRIDGE_LOP
 constexpr int kTileBricks = 303;        // BRICKZ_N
 
 }  // namespace zorbit::testkit::demo

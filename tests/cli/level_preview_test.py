@@ -53,7 +53,7 @@ def compare_golden(name, picture):
 def test_level_one_with_its_grunts():
     log, picture = preview("level1", "-level", "1", "-grunts", "-res", "320x240")
     eq(log[1], 'Level AREA1/WORLDZ/LEVEL1.WWD: "Demo 1: Over the River", 2 Ebenen, Start 80/80', "level line")
-    eq(log[2], "Levelansicht: 768x480 Pixel, 5 Objekte sichtbar, 3 verborgen, 0 ohne Bild, 0 Kacheln fehlen",
+    eq(log[2], "Levelansicht: 768x480 Pixel, 5 Objekte sichtbar, 6 verborgen, 0 ohne Bild, 0 Kacheln fehlen",
        "view line")
     eq(log[3], "Animationen: 5 Objekte animiert, 0 als Standbild, 3 Vorschau-Grunts", "animation line")
     eq(log[-1], "Bild gespeichert: %s (Kamera 0/0)" % os.path.join(cli.work, "level1", "shot.bmp"), "shot line")
