@@ -95,6 +95,32 @@ public:
     bool isIdle(const Grunt& grunt) const;
     void faceTowards(Grunt& grunt, int32_t column, int32_t row) const;
 
+    // --- deaths, level end, battles (level_end.cpp) ----------------------------
+    // duration below 0: the kind's own duration.
+    void kill(Grunt& grunt, const std::string& kind, int32_t duration = -1);
+    void placePuddle(int32_t column, int32_t row, const std::string& colour);
+    void explode(int32_t column, int32_t row, bool withCentre);
+
+    // --- combat and tools (combat.cpp) ---------------------------------------------
+    static std::string effectiveToolOf(const Grunt& grunt);
+    bool attack(Grunt& grunt, Grunt& enemy);
+    bool throwAt(Grunt& grunt, int32_t column, int32_t row, int32_t enemyId);
+    bool useTool(Grunt& grunt, int32_t column, int32_t row);
+    void hit(Grunt& victim, Grunt& attacker, int32_t damage);
+    void projectileHit(Grunt& victim, const Projectile& projectile);
+    void damage(Grunt& victim, int32_t amount, int32_t fromColumn, int32_t fromRow, int32_t attackerId);
+    bool canUseToolOn(const Grunt& grunt, int32_t column, int32_t row) const;
+    bool inRange(const Grunt& grunt, int32_t column, int32_t row) const;
+    // mode 0 plain pointer, 1 tool order pending, 2 toy order pending; changes nothing.
+    bool wouldAct(const Grunt& grunt, int32_t column, int32_t row, int mode) const;
+    void placeTimeBomb(int32_t column, int32_t row, bool lit);
+
+    // --- tile changes (tile_changes.cpp) -------------------------------------------
+    void setTile(int32_t column, int32_t row, int32_t tileNumber);
+    void changeTile(int32_t column, int32_t row, int32_t forced = 0);
+    void afterTileChange(int32_t column, int32_t row);
+    void breakTile(int32_t column, int32_t row, Grunt* gauntletGrunt);
+
     static int32_t stepDelay(int32_t dx, int32_t dy, int32_t duration);
     static int32_t interpolate(int32_t displacement, int64_t elapsed, int32_t duration);
 
@@ -150,6 +176,42 @@ private:
     void slideLanded(Grunt& grunt);
     void handleLaterEvent(const TimedEvent& event);
     void updateProjectiles();
+
+    void gruntRemovedAfterDeath(const TimedEvent& event);
+    void testLevelLost();
+    void testBattleElimination();
+    void battleEndTest();
+    bool captureFortress(Grunt& grunt, Exit& exit);
+    bool handleLevelEndEvent(const TimedEvent& event);
+    bool handleTileEvent(const TimedEvent& event);
+    bool handleCombatEvent(const TimedEvent& event);
+    void breakBrickLayer(Brick& brick, Grunt* grunt, bool byExplosion);
+    bool breakGiantRockNear(int32_t column, int32_t row);
+    bool uncoverPickupAt(int32_t column, int32_t row);
+    void writeBrickTile(const Brick& brick);
+    void revertTrigger(size_t index);
+    void fireTrigger(size_t index, int64_t elapsed);
+    void activateTrigger(size_t index, bool on);
+    void startTileTriggers(uint32_t preRoll);
+    bool allTriggerTilesPressed(const std::vector<std::pair<int32_t, int32_t>>& list, int32_t column,
+                                int32_t row) const;
+    void toggleRedPyramids();
+    void pressSwitch(size_t index, Grunt* grunt);
+    void releaseSwitch(size_t index);
+    void raiseCheckpoint(size_t index);
+    void startCrumbling(int32_t column, int32_t row);
+    void loseTool(Grunt& grunt);
+    void drainStamina(Grunt& grunt, bool toolUse);
+    void hitEvent(Grunt& grunt, int32_t enemyId);
+    void convertGrunt(Grunt& victim, uint32_t owner);
+    void releaseThrow(Grunt& grunt, const TimedEvent& event);
+    void throwEnds(Grunt& grunt, const TimedEvent& event);
+    void projectileImpact(int32_t projectileId);
+    void projectileProgress(int32_t projectileId);
+    void timeBombEvent(const TimedEvent& event);
+    void spikeStep(Grunt& grunt, int32_t steps);
+    void layBrick(Grunt& grunt, int32_t column, int32_t row);
+
 
     std::unique_ptr<Impl> impl_;
     CommandSink sink_;

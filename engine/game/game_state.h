@@ -86,6 +86,7 @@ struct Grunt {
     uint8_t frozen = 0;
     uint8_t hurting = 0;
     int32_t eatingPuddle = 0;
+    int32_t rememberedEnemy = 0;  // a hit-and-run thrower's enemy until its stamina is full
 };
 
 struct Pickup {

@@ -10,32 +10,13 @@
 namespace zorbit {
 
 // Arrival checks -------------------------------------------------------------------
-bool Game::hazardsOnArrival(Grunt&) { return false; }
 bool Game::pickupOnArrival(Grunt&) { return false; }
-void Game::pressSwitchesOnTile(Grunt&) {}
-void Game::releaseSwitchesOnTile(int32_t, int32_t) {}
-bool Game::secretLevelOnArrival(Grunt&) { return false; }
 bool Game::teleportOnArrival(Grunt&) { return false; }
-bool Game::exitOnArrival(Grunt&) { return false; }
 
 // Combat and tools -------------------------------------------------------------------
-void Game::dieOrdinary(Grunt&) {}
-bool Game::carryOutToolUse(Grunt& g) {
-    g.itemUsePending = 0;
-    return false;
-}
 void Game::castPendingWand(Grunt& g) { g.wandPending = 0; }
-bool Game::canUseToolFrom(const Grunt&, int32_t, int32_t) const { return false; }
 void Game::squash(Grunt&) {}
 void Game::slideLanded(Grunt&) {}
-void Game::updateProjectiles() {}
-
-// Until attacks exist, an attack order walks up to its target.
-bool Game::followAttackTarget(Grunt& g) {
-    if (g.orderPending) return followMoveOrder(g);
-    g.attackTarget = 0;
-    return false;
-}
 
 // Computer opponents -----------------------------------------------------------------
 bool Game::retreatStep(Grunt&) { return false; }
@@ -71,13 +52,10 @@ void Game::takeItemFromInventory(Grunt& g, const std::string& item) {
 }
 
 // Scoring and battles ------------------------------------------------------------------
-void Game::giveUpLevel(uint32_t) {}
-void Game::leaveBattleFor(uint32_t) {}
 bool Game::deployGrunt(const GameCommand&, bool) { return false; }
 void Game::waveWandFor(uint32_t) {}
 
 // Level objects ---------------------------------------------------------------------------
 void Game::startLevelObjects(uint32_t) {}
-void Game::handleLaterEvent(const TimedEvent&) {}
 
 }  // namespace zorbit

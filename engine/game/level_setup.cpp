@@ -141,6 +141,7 @@ void Game::setUpLevel(std::shared_ptr<const std::set<std::string>> sounds, std::
             for (int32_t column = 0; column < s.width; ++column)
                 if (s.wordB(column, row) & kBRedPyramid) s.specialTiles.push_back({column, row});
 
+        startTileTriggers(s.isBattle ? 0 : preRoll);
         startLevelObjects(s.isBattle ? 0 : preRoll);
 
         bool voiced = false;
