@@ -60,13 +60,29 @@ def test_every_level_loads_and_runs():
         eq(all(not g["dead"] for g in players), True, level + " nobody dies standing still")
 
 
-def test_level_one_piece_reaches_the_exit():
+def test_level_one_is_won_at_the_exit():
     record = write_record("exit.txt", LEVELS[0], 30000, ["7000 S 2 0 0 0 0", "7010 M 624 144 0 0 0"])
     state = sim(record)
     carrier = [g for g in state["grunts"] if g["id"] == 2][0]
     eq(carrier["tool"], "WARPSTONE", "the piece in hand")
     eq((carrier["column"], carrier["row"]), (19, 4), "next to the exit")
     eq(carrier["dead"], False, "alive")
+    eq(state["outcome"], 1, "won")
+    eq([n["kind"] for n in state["notices"]].count(10), 1, "one won notice")
+
+
+def test_level_one_timed_bridge_rises_and_sinks():
+    state = sim(write_record("bridge.txt", LEVELS[0], 12000, []))
+    changes = [tuple(c) for c in state["tileChanges"] if c[1] == 10 and 14 <= c[0] <= 16]
+    eq(len(changes) >= 6, True, "the bridge toggles: %r" % changes)
+    eq(set(c[2] for c in changes), {263, 264}, "raised and sunk")
+
+
+def test_level_three_switch_raises_the_sunken_bridge():
+    state = sim(write_record("switch.txt", LEVELS[2], 20000, ["7000 S 1 0 0 0 0", "7010 M 176 80 0 0 0"]))
+    changes = [tuple(c) for c in state["tileChanges"]]
+    eq((5, 2, 222) in changes, True, "the switch goes down")
+    eq(all((col, 3, 257) in changes for col in range(13, 19)), True, "every sunken tile rises: %r" % changes)
 
 
 cli.run_all(globals())
