@@ -39,8 +39,8 @@ public:
     bool passable(int32_t column, int32_t row, bool strict, int64_t& extraCost) const override {
         return game_.passable(grunt_, column, row, strict, breakBricks_, &extraCost);
     }
-    bool diagonalAllowed(int32_t c, int32_t r, int32_t c2, int32_t r2) const override {
-        return game_.diagonalAllowed(c, r, c2, r2);
+    bool blocksCorner(int32_t column, int32_t row) const override {
+        return (game_.state().wordAOrWall(column, row) & kAWall) != 0;
     }
     bool canJump() const override { return spring_; }
     bool jumpOver(int32_t column, int32_t row) const override { return game_.isJumpOver(column, row); }

@@ -18,12 +18,10 @@ struct Later {
     }
 };
 
-}  // namespace
-
-int64_t pathHeuristic(TilePoint from, TilePoint target, bool nextTo) {
-    int64_t dx = std::abs(int64_t{from.column} - target.column);
-    int64_t dy = std::abs(int64_t{from.row} - target.row);
-    int64_t most = std::max(dx, dy);
+inline int64_t heuristic(int32_t column, int32_t row, TilePoint target, bool nextTo) {
+    const int64_t dx = std::abs(int64_t{column} - target.column);
+    const int64_t dy = std::abs(int64_t{row} - target.row);
+    const int64_t most = std::max(dx, dy);
     int64_t d = std::min(dx, dy);
     int64_t s = most - d;
     if (nextTo && most > 0) {
@@ -35,6 +33,12 @@ int64_t pathHeuristic(TilePoint from, TilePoint target, bool nextTo) {
     return kDiagonalCost * d + kStraightCost * s;
 }
 
+}  // namespace
+
+int64_t pathHeuristic(TilePoint from, TilePoint target, bool nextTo) {
+    return heuristic(from.column, from.row, target, nextTo);
+}
+
 PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, TilePoint start, TilePoint target,
                       bool stopNextTo, bool strict, PathScratch& scratch) {
     PathResult result;
@@ -43,8 +47,10 @@ PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, Til
         int64_t extra = 0;
         if (!rules.passable(target.column, target.row, false, extra)) nextTo = true;
     }
-    auto isGoal = [&](TilePoint p) { return nextTo ? chebyshev(p, target) == 1 : p == target; };
-    if (isGoal(start)) {
+    auto isGoal = [&](int32_t column, int32_t row) {
+        return nextTo ? chebyshev({column, row}, target) == 1 : column == target.column && row == target.row;
+    };
+    if (isGoal(start.column, start.row)) {
         result.found = true;
         return result;
     }
@@ -53,77 +59,138 @@ PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, Til
         return result;
 
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
-    if (scratch.stamp.size() != cells) {
-        scratch.cost.assign(cells, 0);
-        scratch.tie.assign(cells, 0);
-        scratch.parent.assign(cells, -1);
-        scratch.stamp.assign(cells, 0);
+    auto& nodes = scratch.nodes;
+    if (nodes.size() != cells) {
+        nodes.assign(cells, PathScratch::Node{});
         scratch.generation = 0;
     }
     if (++scratch.generation == 0) {
-        std::fill(scratch.stamp.begin(), scratch.stamp.end(), 0u);
+        for (PathScratch::Node& n : nodes) n.stamp = 0;
         scratch.generation = 1;
     }
     const uint32_t gen = scratch.generation;
     constexpr int64_t kUnreached = std::numeric_limits<int64_t>::max();
-    auto touch = [&](int32_t i) {
-        size_t u = static_cast<size_t>(i);
-        if (scratch.stamp[u] != gen) {
-            scratch.stamp[u] = gen;
-            scratch.cost[u] = kUnreached;
-            scratch.tie[u] = 0;
-            scratch.parent[u] = -1;
+    auto touch = [&](int32_t i) -> PathScratch::Node& {
+        PathScratch::Node& n = nodes[static_cast<size_t>(i)];
+        if (n.stamp != gen) {
+            n.stamp = gen;
+            n.cost = kUnreached;
+            n.tie = 0;
+            n.parent = -1;
+            n.slot = -1;
+            n.asked = 0;
+            n.cornerAsked = 0;
         }
-        return u;
+        return n;
     };
-    auto indexOf = [&](TilePoint p) { return p.row * width + p.column; };
+    // Outside the map nothing is passable, so only tiles inside are asked.
+    auto passableTile = [&](int32_t column, int32_t row, PathScratch::Node& n) {
+        if (!n.asked) {
+            int64_t extra = 0;
+            n.passable = rules.passable(column, row, strict, extra) ? 1 : 0;
+            n.extra = extra;
+            n.asked = 1;
+        }
+        return n.passable != 0;
+    };
+    auto blocksCorner = [&](int32_t column, int32_t row) {
+        PathScratch::Node& n = touch(row * width + column);
+        if (!n.cornerAsked) {
+            n.corner = rules.blocksCorner(column, row) ? 1 : 0;
+            n.cornerAsked = 1;
+        }
+        return n.corner != 0;
+    };
+    const bool spring = rules.canJump();
+    const int32_t startIndex = start.row * width + start.column;
 
+    // The open list keeps one entry per tile: an improved tile's entry takes
+    // its new, smaller key in place. An older entry would only be skipped when
+    // popped, so tiles come off in the same order as with one entry per push.
+    using Entry = PathScratch::Entry;
     auto& heap = scratch.heap;
     heap.clear();
+    auto place = [&](size_t i, const Entry& x) {
+        heap[i] = x;
+        nodes[static_cast<size_t>(x.tile)].slot = static_cast<int32_t>(i);
+    };
+    auto siftUp = [&](size_t i, const Entry& x) {
+        while (i > 0) {
+            const size_t p = (i - 1) / 2;
+            if (!Later{}(heap[p], x)) break;
+            place(i, heap[p]);
+            i = p;
+        }
+        place(i, x);
+    };
+    auto siftDown = [&](size_t i, const Entry& x) {
+        const size_t n = heap.size();
+        for (;;) {
+            size_t child = 2 * i + 1;
+            if (child >= n) break;
+            if (child + 1 < n && Later{}(heap[child], heap[child + 1])) ++child;
+            if (!Later{}(x, heap[child])) break;
+            place(i, heap[child]);
+            i = child;
+        }
+        place(i, x);
+    };
+    auto offer = [&](PathScratch::Node& node, const Entry& x) {
+        if (node.slot >= 0) {
+            siftUp(static_cast<size_t>(node.slot), x);
+        } else {
+            heap.push_back(x);
+            siftUp(heap.size() - 1, x);
+        }
+    };
     uint64_t order = 0;
-    size_t s0 = touch(indexOf(start));
-    scratch.cost[s0] = 0;
-    heap.push_back({pathHeuristic(start, target, nextTo), 0, order++, indexOf(start)});
+    PathScratch::Node& first = touch(startIndex);
+    first.cost = 0;
+    offer(first, {heuristic(start.column, start.row, target, nextTo), 0, order++, startIndex});
 
     while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), Later{});
-        PathScratch::Entry e = heap.back();
+        const Entry e = heap.front();
+        PathScratch::Node& here = touch(e.tile);
+        here.slot = -1;
+        const Entry last = heap.back();
         heap.pop_back();
-        size_t u = touch(e.tile);
-        TilePoint here{e.tile % width, e.tile / width};
-        if (scratch.cost[u] + pathHeuristic(here, target, nextTo) < e.f || scratch.tie[u] < e.tie) continue;
-        if (isGoal(here)) {
-            for (int32_t i = e.tile; i != indexOf(start); i = scratch.parent[static_cast<size_t>(i)])
+        if (!heap.empty()) siftDown(0, last);
+        const int32_t column = e.tile % width, row = e.tile / width;
+        if (here.cost + heuristic(column, row, target, nextTo) < e.f || here.tie < e.tie) continue;
+        if (isGoal(column, row)) {
+            for (int32_t i = e.tile; i != startIndex; i = nodes[static_cast<size_t>(i)].parent)
                 result.steps.push_back({i % width, i / width});
             std::reverse(result.steps.begin(), result.steps.end());
             result.found = true;
             return result;
         }
+        const int64_t hereCost = here.cost, hereTie = here.tie;
         for (int k = 0; k < 8; ++k) {
             const int32_t dx = kSearchDx[k], dy = kSearchDy[k];
             const bool diagonal = dx != 0 && dy != 0;
             int64_t step = diagonal ? kDiagonalCost : kStraightCost;
-            TilePoint next{here.column + dx, here.row + dy};
-            int64_t extra = 0;
-            if (rules.canJump() && rules.jumpOver(next.column, next.row)) {
-                next = {here.column + 2 * dx, here.row + 2 * dy};
+            int32_t nc = column + dx, nr = row + dy;
+            if (spring && rules.jumpOver(nc, nr)) {
+                nc = column + 2 * dx;
+                nr = row + 2 * dy;
                 step *= 2;
-                if (!rules.passable(next.column, next.row, strict, extra)) continue;
+                if (nc < 0 || nr < 0 || nc >= width || nr >= height) continue;
+                if (!passableTile(nc, nr, touch(nr * width + nc))) continue;
             } else {
-                if (!rules.passable(next.column, next.row, strict, extra)) continue;
-                if (diagonal && !rules.diagonalAllowed(here.column, here.row, next.column, next.row)) continue;
+                if (nc < 0 || nr < 0 || nc >= width || nr >= height) continue;
+                if (!passableTile(nc, nr, touch(nr * width + nc))) continue;
+                if (diagonal && (blocksCorner(column, nr) || blocksCorner(nc, row))) continue;
             }
-            if (next.column < 0 || next.row < 0 || next.column >= width || next.row >= height) continue;
-            const int64_t newCost = step + extra + scratch.cost[u];
-            const int64_t dc = next.column - target.column, dr = next.row - target.row;
-            const int64_t newTie = dc * dc + dr * dr + scratch.tie[u];
-            size_t v = touch(indexOf(next));
-            if (scratch.cost[v] > newCost || (scratch.cost[v] == newCost && scratch.tie[v] > newTie)) {
-                scratch.cost[v] = newCost;
-                scratch.tie[v] = newTie;
-                scratch.parent[v] = e.tile;
-                heap.push_back({newCost + pathHeuristic(next, target, nextTo), newTie, order++, indexOf(next)});
-                std::push_heap(heap.begin(), heap.end(), Later{});
+            const int32_t ni = nr * width + nc;
+            PathScratch::Node& next = nodes[static_cast<size_t>(ni)];
+            const int64_t newCost = step + next.extra + hereCost;
+            const int64_t dc = nc - target.column, dr = nr - target.row;
+            const int64_t newTie = dc * dc + dr * dr + hereTie;
+            if (next.cost > newCost || (next.cost == newCost && next.tie > newTie)) {
+                next.cost = newCost;
+                next.tie = newTie;
+                next.parent = e.tile;
+                offer(next, {newCost + heuristic(nc, nr, target, nextTo), newTie, order++, ni});
             }
         }
     }

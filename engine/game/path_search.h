@@ -16,7 +16,9 @@ public:
     virtual ~PathRules() = default;
     // A tile outside the map must be impassable. extraCost starts at 0.
     virtual bool passable(int32_t column, int32_t row, bool strict, int64_t& extraCost) const = 0;
-    virtual bool diagonalAllowed(int32_t column, int32_t row, int32_t column2, int32_t row2) const = 0;
+    // A diagonal move may not cut the corner of such a tile: from (c, r) to
+    // (c2, r2) it is allowed only when neither (c, r2) nor (c2, r) blocks.
+    virtual bool blocksCorner(int32_t column, int32_t row) const = 0;
     virtual bool canJump() const { return false; }
     virtual bool jumpOver(int32_t column, int32_t row) const { return false; }
 };
@@ -34,9 +36,16 @@ struct PathScratch {
         uint64_t order;
         int32_t tile;
     };
-    std::vector<int64_t> cost, tie;
-    std::vector<int32_t> parent;
-    std::vector<uint32_t> stamp;
+    // Everything the search keeps per tile, side by side. The rules answer
+    // for a tile only once per search: the map cannot change during it.
+    struct Node {
+        int64_t cost, tie, extra;
+        int32_t parent;
+        int32_t slot;  // its entry's place in the heap, -1 when it has none
+        uint32_t stamp;
+        uint8_t asked, passable, cornerAsked, corner;
+    };
+    std::vector<Node> nodes;
     uint32_t generation = 0;
     std::vector<Entry> heap;
 };
