@@ -1,6 +1,9 @@
 #include "testkit/demo/demo_art.h"
 
+#include "testkit/ani_writer.h"
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -36,6 +39,23 @@ const TeamShade kTeams[] = {
 };
 
 }  // namespace
+
+std::string framePath(const std::string& directory, int n) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "/FRAME%03d.PID", n);
+    return directory + buf;
+}
+
+std::vector<uint8_t> simpleAni(const std::string& imageSet, const std::vector<std::pair<int, int>>& frames) {
+    std::vector<AniFrame> out;
+    for (auto [picture, ms] : frames) {
+        AniFrame f;
+        f.picture = static_cast<uint16_t>(picture);
+        f.duration = static_cast<uint16_t>(ms);
+        out.push_back(f);
+    }
+    return writeAni(imageSet, out);
+}
 
 uint32_t artHash(uint32_t a, uint32_t b, uint32_t c) {
     uint32_t h = 2166136261u;

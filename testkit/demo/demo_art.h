@@ -3,6 +3,8 @@
 // drawing primitives and the one palette every demo picture carries.
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/formats/palette.h"
@@ -71,6 +73,11 @@ private:
     int32_t width_, height_;
     std::vector<uint8_t> pixels_;
 };
+
+// "DIR/FRAMEnnn.PID": picture n of an image set directory.
+std::string framePath(const std::string& directory, int n);
+// An ANI of (picture number, milliseconds) frames.
+std::vector<uint8_t> simpleAni(const std::string& imageSet, const std::vector<std::pair<int, int>>& frames);
 
 // A fixed hash for deterministic "randomness" in the artwork.
 uint32_t artHash(uint32_t a, uint32_t b = 0, uint32_t c = 0);

@@ -74,23 +74,6 @@ Canvas grunt(const std::string& tool, int facing, int step, int bob) {
     return c;
 }
 
-std::vector<uint8_t> ani(const std::string& imageSet, const std::vector<std::pair<int, int>>& frames) {
-    std::vector<AniFrame> out;
-    for (auto [picture, ms] : frames) {
-        AniFrame f;
-        f.picture = static_cast<uint16_t>(picture);
-        f.duration = static_cast<uint16_t>(ms);
-        out.push_back(f);
-    }
-    return writeAni(imageSet, out);
-}
-
-std::string frameName(const std::string& dir, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "/FRAME%03d.PID", n);
-    return dir + buf;
-}
-
 // Offsets put the grunt's feet on the lower part of its tile.
 constexpr int kOffX = 0, kOffY = -4;
 
@@ -99,13 +82,13 @@ void addToolSet(RezWriter& rez, const std::string& set, const std::string& tool)
     std::string anims = "ZORBIT/ANIZ/" + set + "GRUNT/";
     for (int f = 0; f < 8; ++f) {
         std::string dir = images + "/" + kFacings[f];
-        rez.add(frameName(dir + "/IDLE", 1), grunt(tool, f, 0, 0).pid(kOffX, kOffY));
-        rez.add(frameName(dir + "/IDLE", 2), grunt(tool, f, 0, 1).pid(kOffX, kOffY));
+        rez.add(framePath(dir + "/IDLE", 1), grunt(tool, f, 0, 0).pid(kOffX, kOffY));
+        rez.add(framePath(dir + "/IDLE", 2), grunt(tool, f, 0, 1).pid(kOffX, kOffY));
         for (int s = 0; s < 4; ++s)
-            rez.add(frameName(dir + "/WALK", s + 1), grunt(tool, f, s, s % 2).pid(kOffX, kOffY));
+            rez.add(framePath(dir + "/WALK", s + 1), grunt(tool, f, s, s % 2).pid(kOffX, kOffY));
     }
-    rez.add(anims + "IDLE1.ANI", ani(set + "GRUNT", {{1, 600}, {2, 400}}));
-    rez.add(anims + "WALK.ANI", ani(set + "GRUNT", {{1, 120}, {2, 120}, {3, 120}, {4, 120}}));
+    rez.add(anims + "IDLE1.ANI", simpleAni(set + "GRUNT", {{1, 600}, {2, 400}}));
+    rez.add(anims + "WALK.ANI", simpleAni(set + "GRUNT", {{1, 120}, {2, 120}, {3, 120}, {4, 120}}));
 }
 
 // A beam of light that sets a grunt down (entering) or takes it away (leaving).
@@ -127,11 +110,11 @@ void addBeam(RezWriter& rez, const std::string& images, const std::string& aniPa
                 if (p != kClear && y >= kH - (kH * (k + 1)) / frames) c.set(x, y + 16, p);
             }
         c.outline(kBlack);
-        rez.add(frameName(images, i + 1), c.pid(kOffX, kOffY - 8));
+        rez.add(framePath(images, i + 1), c.pid(kOffX, kOffY - 8));
     }
     std::vector<std::pair<int, int>> steps;
     for (int i = 0; i < frames; ++i) steps.push_back({i + 1, 200});
-    rez.add(aniPath, ani(images, steps));
+    rez.add(aniPath, simpleAni(images, steps));
 }
 
 void addDeath(RezWriter& rez) {
@@ -145,9 +128,9 @@ void addDeath(RezWriter& rez) {
         c.line(kCx + 2, kCy + 8 - ry, kCx + 6, kCy + 12 - ry, kBlack);
         c.line(kCx + 6, kCy + 8 - ry, kCx + 2, kCy + 12 - ry, kBlack);
         c.outline(kBlack);
-        rez.add(frameName(dir, i + 1), c.pid(kOffX, kOffY));
+        rez.add(framePath(dir, i + 1), c.pid(kOffX, kOffY));
     }
-    rez.add("ZORBIT/ANIZ/NORMALGRUNT/DEATH.ANI", ani("NORMALGRUNT", {{1, 400}, {2, 400}, {3, 400}, {4, 1200}}));
+    rez.add("ZORBIT/ANIZ/NORMALGRUNT/DEATH.ANI", simpleAni("NORMALGRUNT", {{1, 400}, {2, 400}, {3, 400}, {4, 1200}}));
 }
 
 void addMarkers(RezWriter& rez) {
@@ -156,16 +139,16 @@ void addMarkers(RezWriter& rez) {
         Canvas c(34, 20);
         c.ellipse(17, 10, 16, 9, kYellow + 5 - i * 2);
         c.ellipse(17, 10, 13, 6, kClear);
-        rez.add(frameName("GAME/IMAGEZ/GRUNTSELECTEDSPRITE", i + 1), c.pid(0, 12));
+        rez.add(framePath("GAME/IMAGEZ/GRUNTSELECTEDSPRITE", i + 1), c.pid(0, 12));
     }
-    rez.add("GAME/ANIZ/GRUNTSELECTEDSPRITE.ANI", ani("GRUNTSELECTEDSPRITE", {{1, 300}, {2, 300}}));
+    rez.add("GAME/ANIZ/GRUNTSELECTEDSPRITE.ANI", simpleAni("GRUNTSELECTEDSPRITE", {{1, 300}, {2, 300}}));
     // Bars: frame 1 full, frame 21 empty.
     for (const char* bar : {"GRUNTHEALTHSPRITE", "GRUNTSTAMINASPRITE", "GRUNTTOYTIMESPRITE", "GRUNTWINGZTIMESPRITE"}) {
         uint8_t ink = std::string(bar) == "GRUNTHEALTHSPRITE" ? kRed + 4 : (std::string(bar) == "GRUNTSTAMINASPRITE" ? kYellow + 4 : kWater + 5);
         for (int n = 1; n <= 21; ++n) {
             Canvas c(24, 4, kBlack);
             c.rect(1, 1, 22 * (21 - n) / 20, 2, ink);
-            rez.add(frameName(std::string("GAME/IMAGEZ/") + bar, n), c.pid());
+            rez.add(framePath(std::string("GAME/IMAGEZ/") + bar, n), c.pid());
         }
     }
 }

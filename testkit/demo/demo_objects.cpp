@@ -11,12 +11,6 @@ namespace zorbit::testkit::demo {
 
 namespace {
 
-std::string frameName(const std::string& dir, int n) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "/FRAME%03d.PID", n);
-    return dir + buf;
-}
-
 // The warpstone piece: a violet crystal turning in four steps.
 Canvas warpstone(int turn) {
     Canvas c(24, 28);
@@ -89,29 +83,18 @@ Canvas king(int bob) {
     return c;
 }
 
-std::vector<uint8_t> ani(const std::string& imageSet, const std::vector<std::pair<int, int>>& frames) {
-    std::vector<AniFrame> out;
-    for (auto [picture, ms] : frames) {
-        AniFrame f;
-        f.picture = static_cast<uint16_t>(picture);
-        f.duration = static_cast<uint16_t>(ms);
-        out.push_back(f);
-    }
-    return writeAni(imageSet, out);
-}
-
 }  // namespace
 
 void addObjectPictures(RezWriter& rez) {
     for (int i = 0; i < 4; ++i) {
-        rez.add(frameName("GAME/IMAGEZ/INGAMEICONZ/WARPSTONEZ", i + 1), warpstone(i).pid(0, -2));
-        rez.add(frameName("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/SHOVELZ", i + 1), shovelIcon(i == 0).pid());
-        rez.add(frameName("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/CLUBZ", i + 1), clubIcon(i == 0).pid());
-        rez.add(frameName("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/GAUNTLETZ", i + 1), gauntletIcon(i == 0).pid());
-        rez.add(frameName("AREA1/IMAGEZ/EXIT", i + 1), exitGate(i).pid(0, -16));
+        rez.add(framePath("GAME/IMAGEZ/INGAMEICONZ/WARPSTONEZ", i + 1), warpstone(i).pid(0, -2));
+        rez.add(framePath("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/SHOVELZ", i + 1), shovelIcon(i == 0).pid());
+        rez.add(framePath("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/CLUBZ", i + 1), clubIcon(i == 0).pid());
+        rez.add(framePath("GAME/IMAGEZ/INGAMEICONZ/TOOLZ/GAUNTLETZ", i + 1), gauntletIcon(i == 0).pid());
+        rez.add(framePath("AREA1/IMAGEZ/EXIT", i + 1), exitGate(i).pid(0, -16));
     }
-    for (int i = 0; i < 2; ++i) rez.add(frameName("ZORBIT/IMAGEZ/WARLORDZ/KING/IDLE", i + 1), king(i).pid(-40, -6));
-    rez.add("ZORBIT/ANIZ/WARLORDZ/KING/IDLE1.ANI", ani("KING", {{1, 700}, {2, 500}}));
+    for (int i = 0; i < 2; ++i) rez.add(framePath("ZORBIT/IMAGEZ/WARLORDZ/KING/IDLE", i + 1), king(i).pid(-40, -6));
+    rez.add("ZORBIT/ANIZ/WARLORDZ/KING/IDLE1.ANI", simpleAni("KING", {{1, 700}, {2, 500}}));
 }
 
 }  // namespace zorbit::testkit::demo
