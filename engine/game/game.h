@@ -120,6 +120,10 @@ public:
     void changeTile(int32_t column, int32_t row, int32_t forced = 0);
     void afterTileChange(int32_t column, int32_t row);
     void breakTile(int32_t column, int32_t row, Grunt* gauntletGrunt);
+    // How long a grunt shows what it picked up before it acts again.
+    static constexpr uint32_t kPickupPoseTime = 1000;
+    // A random item for battle gifts and computer grunts; draws from the game's generator.
+    std::string randomItem(bool weighted);
 
     static int32_t stepDelay(int32_t dx, int32_t dy, int32_t duration);
     static int32_t interpolate(int32_t displacement, int64_t elapsed, int32_t duration);
@@ -212,6 +216,88 @@ private:
     void spikeStep(Grunt& grunt, int32_t steps);
     void layBrick(Grunt& grunt, int32_t column, int32_t row);
 
+    // Items, toys and spells (pickups.cpp, toys.cpp) and level objects
+    // (level_objects.cpp); their timed events come through handleObjectEvent.
+    void pickUp(Grunt& grunt, const Pickup& pickup, bool found);
+    void readHelpBox(Grunt& grunt, const Pickup& pickup);
+    void uncover(Pickup& pickup);
+    void startWings(Grunt& grunt);
+    void deliverHiddenItem(uint32_t player);
+    void playToy(Grunt& grunt, const std::string& toy, int32_t spell, bool own);
+    void endToyPlay(Grunt& grunt);
+    void moveWithToy(Grunt& grunt);
+    void finishStepInPlace(Grunt& grunt);
+    void castSpell(Grunt& caster, int32_t spell);
+    void reviveFromPuddle(const TimedEvent& event);
+    void flashAt(int32_t column, int32_t row);
+    bool handlePickupEvent(const TimedEvent& event);
+    bool handleToyEvent(const TimedEvent& event);
+    bool handleObjectEvent(const TimedEvent& event);
+
+    int32_t showSprite(int32_t& spriteId, int32_t objectIndex, const std::string& picture,
+                       const std::string& animation, const std::string& option, int32_t layer, double x, double y);
+    void moveSprite(int32_t spriteId, double x, double y);
+    void hideSprite(int32_t spriteId);
+    void playEffect(const std::string& picture, const std::string& animation, int32_t x, int32_t y);
+    TilePoint hazardTile(const Grunt& grunt) const;
+    std::string areaText() const;
+    std::vector<int32_t> gruntsNear(int32_t column, int32_t row,
+                                    const std::function<bool(int32_t, int32_t)>& isClose) const;
+    void melt(Grunt& grunt);
+    void showTeleporter(Teleporter& teleporter);
+    void openTeleporter(TilePoint at, TilePoint target, const std::string& colour, bool oneShot, int32_t closeDelay,
+                        const TilePoint* returnTile);
+    void beginTeleporter(Teleporter& teleporter);
+    Teleporter* teleporter(int32_t id);
+    void closeTeleporter(Teleporter& teleporter);
+    void sendThroughTeleporter(Grunt& grunt, int32_t teleporterId);
+    void showHazard(StaticHazard& hazard);
+    void startHazardPhase(size_t index, int32_t active, int32_t total);
+    int32_t hazardCycle() const;
+    void startStaticHazard(size_t index, uint32_t preRoll);
+    void hazardHitTest(size_t index);
+    std::pair<double, double> spotLightPosition(const SpotLight& light, uint32_t time) const;
+    void spotLightTick(size_t index);
+    bool ballEnters(size_t index);
+    void endBall(size_t index, const std::string& kind, const std::string& sound);
+    void ballPositionUpdate(size_t index);
+    void ballStepEnds(size_t index);
+    void startRollingBall(size_t index);
+    void rollingBallBurst(Grunt& caster);
+    void startObjectDropper(size_t index);
+    void dropperTick(size_t index);
+    void droppedObjectLands(int32_t id);
+    void chooseSlimeStep(KitchenSlime& slime);
+    void startKitchenSlime(size_t index);
+    void slimeTick(size_t index);
+    std::pair<double, double> cloudPosition(const RainCloud& cloud) const;
+    void startRainCloud(size_t index);
+    void cloudTick(size_t index);
+    bool handleSlimeOrCloudEvent(const TimedEvent& event);
+
+    // Computer players (computer_players.cpp).
+    int32_t sightRange(const Grunt& grunt) const;
+    bool inToolRange(const Grunt& grunt, int32_t column, int32_t row) const;
+    bool isEnemyOf(const Grunt& grunt, const Grunt& other) const;
+    bool seesEnemy(const Grunt& grunt, const Grunt& other) const;
+    bool engageEnemy(Grunt& grunt, Grunt& enemy);
+    bool lookForEnemy(Grunt& grunt);
+    bool startWalkOrder(Grunt& grunt, TilePoint target, bool useOnArrival);
+    bool tryInRandomOrder(Grunt& grunt, std::vector<TilePoint> candidates, bool stopNextTo, bool useOnArrival);
+    bool workSearch(Grunt& grunt, bool brick);
+    bool puddleSearch(Grunt& grunt);
+    bool patrol(Grunt& grunt);
+    bool fleeTileAllowed(const Grunt& grunt, TilePoint tile) const;
+    bool fleeTimeBombs(Grunt& grunt);
+    bool battleGoal(Grunt& grunt);
+    void handOutItem(uint32_t player);
+    void battleTick();
+    bool handleComputerEvent(const TimedEvent& event);
+    int32_t livingOf(uint32_t player, bool defendersOnly) const;
+    void makeBattleGrunt(uint32_t player, const CreationPoint& point, uint32_t start);
+
+    // A rolling ball pressing the switches of a tile (stub in later_rules.cpp).
+    void pressSwitchesUnderBall(int32_t column, int32_t row);
 
     std::unique_ptr<Impl> impl_;
     CommandSink sink_;

@@ -77,6 +77,7 @@ struct Grunt {
     int32_t toyCounter = 0, toyRun = 0, wingTime = 0;
     int32_t uses = 0;  // uses of the toy or tool held (scrolls, wands)
     int32_t spell = 0;
+    uint8_t toyFromHand = 0;  // a scroll played from the grunt's own hand is used up
     int32_t attackCount = 0;
     int32_t deathX = 0, deathY = 0;
     int32_t lastHitBy = 0;

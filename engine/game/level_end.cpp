@@ -381,6 +381,7 @@ namespace zorbit {
 // Events beyond the core's own: combat and tools, tile changes, level end.
 // Level objects, toys and computer opponents handle theirs after these.
 void Game::handleLaterEvent(const TimedEvent& e) {
+    if (handleObjectEvent(e)) return;
     if (handleCombatEvent(e)) return;
     if (handleTileEvent(e)) return;
     handleLevelEndEvent(e);

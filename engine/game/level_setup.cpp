@@ -451,47 +451,53 @@ void Game::startBattle(const BattleSetup& setup) {
         for (size_t i = 0; i < s.creationPoints.size(); ++i) {
             const CreationPoint point = s.creationPoints[i];
             if (point.player != static_cast<int32_t>(p)) continue;
-            auto livingOf = [&](bool defendersOnly) {
-                int32_t n = 0;
-                for (const Grunt& g : s.grunts)
-                    if (g.owner == p && !g.dead && !g.removed && (!defendersOnly || g.aiKind == "BattleDefender"))
-                        ++n;
-                return n;
-            };
-            while (livingOf(false) < b.maxGrunts && s.inside(point.column, point.row) &&
-                   s.occupant(point.column, point.row) == 0) {
-                int32_t highest = 0;
-                for (const Grunt& g : s.grunts) highest = std::max(highest, g.id);
-                Grunt g;
-                g.id = highest + 1;
-                g.owner = p;
-                g.colour = teamColourName(static_cast<int32_t>(p));
-                g.column = g.nextColumn = g.homeColumn = point.column;
-                g.row = g.nextRow = g.homeRow = point.row;
-                g.stepTime = itemInfo("NORMAL").stepTime;
-                if (b.difficulty >= 0) {
-                    const bool defender = next(100) <= 24 && livingOf(true) < std::max(1, b.maxGrunts * 25 / 100);
-                    g.aiKind = defender ? "BattleDefender" : "BattleAttacker";
-                    g.sight = defender ? 8 : 3;
-                }
-                g.activity = kActivityEntering;
-                g.activityStart = s.time;
-                g.animationVariant = "DROP";
-                g.dropTime = start + 7000;
-                s.occupancy[static_cast<size_t>(s.index(point.column, point.row))] = g.id;
-                TimedEvent ready;
-                ready.kind = 1;
-                ready.target = g.id;
-                ready.serial = g.actionSerial;
-                s.grunts.push_back(std::move(g));
-                schedule(1840, ready);
-                ++b.counters[kCountGruntsMade];
-            }
+            while (livingOf(p, false) < b.maxGrunts && s.inside(point.column, point.row) &&
+                   s.occupant(point.column, point.row) == 0)
+                makeBattleGrunt(p, point, start);
         }
     }
     TimedEvent tick;
     tick.kind = 72;
     schedule(100, tick);
+}
+
+
+int32_t Game::livingOf(uint32_t player, bool defendersOnly) const {
+    int32_t n = 0;
+    for (const Grunt& g : impl_->grunts)
+        if (g.owner == player && !g.dead && !g.removed && (!defendersOnly || g.aiKind == "BattleDefender")) ++n;
+    return n;
+}
+
+void Game::makeBattleGrunt(uint32_t p, const CreationPoint& point, uint32_t start) {
+    Impl& s = *impl_;
+    BattlePlayer& b = s.battlePlayers[p & 3];
+    int32_t highest = 0;
+    for (const Grunt& g : s.grunts) highest = std::max(highest, g.id);
+    Grunt g;
+    g.id = highest + 1;
+    g.owner = p;
+    g.colour = teamColourName(static_cast<int32_t>(p));
+    g.column = g.nextColumn = g.homeColumn = point.column;
+    g.row = g.nextRow = g.homeRow = point.row;
+    g.stepTime = itemInfo("NORMAL").stepTime;
+    if (b.difficulty >= 0) {
+        const bool defender = next(100) <= 24 && livingOf(p, true) < std::max(1, b.maxGrunts * 25 / 100);
+        g.aiKind = defender ? "BattleDefender" : "BattleAttacker";
+        g.sight = defender ? 8 : 3;
+    }
+    g.activity = kActivityEntering;
+    g.activityStart = s.time;
+    g.animationVariant = "DROP";
+    g.dropTime = start + 7000;
+    s.occupancy[static_cast<size_t>(s.index(point.column, point.row))] = g.id;
+    TimedEvent ready;
+    ready.kind = 1;
+    ready.target = g.id;
+    ready.serial = g.actionSerial;
+    s.grunts.push_back(std::move(g));
+    schedule(1840, ready);
+    ++b.counters[kCountGruntsMade];
 }
 
 }  // namespace zorbit

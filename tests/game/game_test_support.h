@@ -17,6 +17,7 @@ inline void makeOpenFloor(Game& game, int32_t width, int32_t height, std::set<st
     s.height = height;
     s.tiles.assign(static_cast<size_t>(width * height), 1);
     s.occupancy.assign(static_cast<size_t>(width * height), 0);
+    s.grunts.reserve(64);  // tests keep references to the grunts they place
     s.availableSounds = std::make_shared<const std::set<std::string>>(std::move(sounds));
 }
 

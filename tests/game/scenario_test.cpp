@@ -59,7 +59,7 @@ std::vector<Scenario> scenarios() {
          {startPoint(0, 1), startPoint(0, 3)},
          "level AREA3/WORLDZ/LEVEL9.WWD\ntime 16000\ncamera 0 0\n"
          "6500 R 0 0 255 127 0\n6500 M 112 48 0 0 0\n9000 R 0 96 255 127 0\n9000 M 112 112 0 0 0\n",
-         3936085553u},
+         3249431724u},
         {"blocked grunt gives up after its retries",
          {"#####", "....#", "#####"},
          {startPoint(0, 1), startPoint(1, 1)},
