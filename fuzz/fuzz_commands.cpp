@@ -1,10 +1,13 @@
-// Random but well-formed player commands on a small level with grunts of
-// every tool, water, holes, spikes, arrows, switches, bridges, bricks and an
-// exit: the simulation must never crash, hang or trip a sanitizer, and two
-// copies fed the same commands must stay identical.
+// Random but well-formed player commands on one of three levels: grunts of
+// every tool on water, holes, spikes, arrows, switches, bridges, bricks and
+// an exit; every kind of level object, pickup and computer grunt; a battle
+// against three computer players. The simulation must never crash, hang or
+// trip a sanitizer, and two copies fed the same commands must stay
+// identical.
 //
-// Input: records of 8 bytes: time step (0..255 × 10 ms), letter index,
-// then x, y (tiles), a grunt id / slot, a flag and two spare bytes.
+// Input: a byte choosing the level, then records of 8 bytes: time step
+// (0..255 × 10 ms), letter index, then x, y (tiles), a grunt id / slot, a
+// flag and two spare bytes.
 
 #include <cstdint>
 #include <cstdlib>
@@ -13,31 +16,50 @@
 
 #include "engine/game/game.h"
 #include "engine/game/game_state.h"
+#include "testkit/battle_levels.h"
 #include "testkit/game_levels.h"
 
 namespace {
 
-const zorbit::Game& prepared() {
-    static const zorbit::Game game = [] {
-        zorbit::WwdLevel level = zorbit::testkit::gridLevel({
-            "............",
-            ".~~~..oo..x.",
-            ".~~~..>>v.x.",
-            "......^.v...",
-            "..#...^<<...",
-            "............",
-        });
-        auto& objects = level.mainPlane().objects;
-        for (int i = 0; i < 6; ++i) objects.push_back(zorbit::testkit::startPoint(i, 5, 0, 0, i * 4));
-        objects.push_back(zorbit::testkit::startPoint(11, 0, 1, 1, 16));
-        objects.push_back(zorbit::testkit::startPoint(10, 0, 1, 7, 0));
-        objects.push_back(zorbit::testkit::objectAt("ExitTrigger", 11, 5));
-        objects.push_back(zorbit::testkit::objectAt("Brickz", 2, 4));
-        zorbit::Game g;
-        g.setUpLevel(std::make_shared<std::set<std::string>>(), {}, level, 1, 3000);
-        return g;
-    }();
-    return game;
+zorbit::Game grounds() {
+    zorbit::WwdLevel level = zorbit::testkit::gridLevel({
+        "............",
+        ".~~~..oo..x.",
+        ".~~~..>>v.x.",
+        "......^.v...",
+        "..#...^<<...",
+        "............",
+    });
+    auto& objects = level.mainPlane().objects;
+    for (int i = 0; i < 6; ++i) objects.push_back(zorbit::testkit::startPoint(i, 5, 0, 0, i * 4));
+    objects.push_back(zorbit::testkit::startPoint(11, 0, 1, 1, 16));
+    objects.push_back(zorbit::testkit::startPoint(10, 0, 1, 7, 0));
+    objects.push_back(zorbit::testkit::objectAt("ExitTrigger", 11, 5));
+    objects.push_back(zorbit::testkit::objectAt("Brickz", 2, 4));
+    zorbit::Game g;
+    g.setUpLevel(std::make_shared<std::set<std::string>>(), {}, level, 1, 3000);
+    return g;
+}
+
+zorbit::Game objects() {
+    zorbit::Game g;
+    g.setUpLevel(std::make_shared<std::set<std::string>>(), {}, zorbit::testkit::everyObjectKind(), 1, 3000);
+    return g;
+}
+
+zorbit::Game battle() {
+    zorbit::Game g;
+    g.setUpLevel(std::make_shared<std::set<std::string>>(), {}, zorbit::testkit::fourCornerBattle(24), 0, 0);
+    zorbit::BattleSetup setup;
+    setup.players[0] = {1, -1, 6};
+    for (size_t p = 1; p < 4; ++p) setup.players[p] = {1, static_cast<int32_t>(p - 1), 6};
+    g.startBattle(setup);
+    return g;
+}
+
+const zorbit::Game& prepared(uint8_t choice) {
+    static const zorbit::Game games[3] = {grounds(), objects(), battle()};
+    return games[choice % 3];
 }
 
 const char kLetters[] = "CDGHKMQRSTUWXZ";
@@ -45,10 +67,11 @@ const char kLetters[] = "CDGHKMQRSTUWXZ";
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    zorbit::Game a = prepared();
-    zorbit::Game b = prepared();
+    if (size == 0) return 0;
+    zorbit::Game a = prepared(data[0]);
+    zorbit::Game b = a;
     uint32_t time = a.state().time;
-    for (size_t i = 0; i + 8 <= size && i < 8 * 200; i += 8) {
+    for (size_t i = 1; i + 8 <= size && i < 1 + 8 * 200; i += 8) {
         const uint8_t* r = data + i;
         zorbit::GameCommand c;
         time += r[0] * 10u;
@@ -60,6 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         c.d = static_cast<uint32_t>(r[5]) * 8;
         if (c.letter == 'S' || c.letter == 'X') c.a = r[4] % 12;
         if (c.letter == 'G' || c.letter == 'H') c.a = r[4] % 14, c.b = r[5] % 12;
+        if (c.letter == 'D') c.a = r[2] % 32, c.b = r[3] % 32, c.c = r[4] % 6;
         c.flag = r[6] & 1;
         for (zorbit::Game* g : {&a, &b}) {
             g->advance(c.time - g->state().time);

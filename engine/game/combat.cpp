@@ -7,21 +7,21 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kABlocked = 0x1, kAWall = 0x2, kARockOrBrick = 0x8, kADeadly = 0x20, kAWingSafe = 0x40,
-                   kAWater = 0x80, kAHole = 0x100, kAHoleOrFilled = 0x200, kASpikes = 0x1000,
-                   kACrumbling = 0x8000;
-constexpr uint32_t kBBrickBase = 0x10;
 
 // Spikes: one damage step every kSpikeInterval ms while the grunt stands on a
 // spike tile, each taking kSpikeDamage health; every third step the grunt
 // complains (the DAMAGE voice). The level data gives no numbers for this.
 constexpr int32_t kSpikeInterval = 500;
 constexpr int32_t kSpikeDamage = 1;
+
+// A lit bomb carrier runs one tile every 200 ms.
+constexpr int32_t kBombRunStepTime = 200;
 
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
@@ -124,6 +124,7 @@ bool Game::attack(Grunt& g, Grunt& enemy) {
     if (throwAt(g, ec, er, enemy.id)) return true;
     if (chebyshev(g.column, g.row, ec, er) > 1) return false;
     faceTowards(g, ec, er);
+    if (g.aiKind == "Bomber" && g.tool == "BOMB") return useTool(g, ec, er);
     if (g.stamina < 20) {
         g.activity = kActivityReady;
         g.activityStart = impl_->time;
@@ -715,6 +716,39 @@ bool Game::hazardsOnArrival(Grunt& g) {
     return false;
 }
 
+// A slide ends where it ends: only the ground that swallows or kills counts.
+void Game::slideLanded(Grunt& g) {
+    if (impl_->wordA(g.column, g.row) & (kAHole | kAWater | kADeadly)) hazardsOnArrival(g);
+}
+
+// One tile of a lit bomb carrier's run: a computer bomber heads straight at
+// its victim, anyone else follows a path to the chosen tile; where no step
+// is left the bomb goes off.
+void Game::bombRunStep(Grunt& g) {
+    Impl& s = *impl_;
+    TilePoint step{g.column, g.row};
+    if (g.aiKind == "Bomber") {
+        double tx = g.bombColumn * 32 + 16, ty = g.bombRow * 32 + 16;
+        if (const Grunt* victim = s.grunt(g.bombVictim); victim && !victim->dead && !victim->removed) {
+            const auto [vx, vy] = pixelPosition(*victim);
+            tx = vx, ty = vy;
+        }
+        const auto [x, y] = pixelPosition(g);
+        const double dx = tx - x, dy = ty - y, length = std::sqrt(dx * dx + dy * dy);
+        if (length >= 1) {
+            step.column += static_cast<int32_t>(std::lround(dx / length));
+            step.row += static_cast<int32_t>(std::lround(dy / length));
+        }
+    } else if (g.column != g.bombColumn || g.row != g.bombRow) {
+        const PathResult path = findPath(g, {g.column, g.row}, {g.bombColumn, g.bombRow}, false, false, false);
+        if (path.found && !path.steps.empty()) step = path.steps.front();
+    }
+    const bool moves = step.column != g.column || step.row != g.row;
+    if (moves && firstStepAllowed(g, step) && startStep(g, step.column, step.row)) return;
+    g.bombRun = 0;
+    explode(g.column, g.row, true);
+}
+
 void Game::spikeStep(Grunt& g, int32_t steps) {
     Impl& s = *impl_;
     if (g.dead || !(s.wordA(g.column, g.row) & kASpikes)) {
@@ -826,10 +860,16 @@ bool Game::handleCombatEvent(const TimedEvent& e) {
             }
             return true;
         case 32:
-            // The bomber's run to its target is not modelled: it goes off where it stands.
             if (Grunt* g = actionGrunt()) {
                 requestVoice(*g, "VOICES/ZORBIT/BOMBGRUNT/ITEM", {"A", "B", "C", "D"});
-                explode(g->column, g->row, true);
+                g->bombRun = 1;
+                g->bombColumn = e.p;
+                g->bombRow = e.q;
+                g->bombVictim = g->aiKind == "Bomber" ? g->attackTarget : 0;
+                g->stepTime = kBombRunStepTime;
+                g->attackTarget = 0;
+                g->orderPending = 0;
+                bombRunStep(*g);
             }
             return true;
         case 33:

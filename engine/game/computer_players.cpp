@@ -8,21 +8,11 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kABlocked = 0x1;
-constexpr uint32_t kAWall = 0x2;
-constexpr uint32_t kARockOrBrick = 0x8;
-constexpr uint32_t kADeadly = 0x20;
-constexpr uint32_t kAWingSafe = 0x40;
-constexpr uint32_t kAWater = 0x80;
-constexpr uint32_t kAHole = 0x100;
-constexpr uint32_t kADiggable = 0x400;
-constexpr uint32_t kASpikes = 0x1000;
-constexpr uint32_t kAArrow = 0x20000;
-constexpr uint32_t kBBrickSpot = 0x20;
 
 struct Weighted {
     const char* tool;
@@ -480,7 +470,7 @@ void Game::battleTick() {
                     if (point.player != static_cast<int32_t>(p) || !s.inside(point.column, point.row) ||
                         s.occupant(point.column, point.row) != 0)
                         continue;
-                    makeBattleGrunt(p, point, s.time);
+                    dropInGrunt(p, point.column, point.row, true);
                     break;
                 }
             }

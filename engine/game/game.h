@@ -149,9 +149,8 @@ private:
     void goIdle(Grunt& grunt);
     bool hasPendingWork(const Grunt& grunt) const;
 
-    // Rules that the tools, pickups, tile changes, level objects, computer
-    // opponents and scoring complete; here they are the seams the step loop
-    // and the decision already call (see later_rules.cpp).
+    // What the step loop and the decision ask of tools, pickups, tile
+    // changes, level objects, computer opponents and scoring.
     bool hazardsOnArrival(Grunt& grunt);
     bool pickupOnArrival(Grunt& grunt);
     void pressSwitchesOnTile(Grunt& grunt);
@@ -294,10 +293,15 @@ private:
     void battleTick();
     bool handleComputerEvent(const TimedEvent& event);
     int32_t livingOf(uint32_t player, bool defendersOnly) const;
-    void makeBattleGrunt(uint32_t player, const CreationPoint& point, uint32_t start);
+    void dropInGrunt(uint32_t player, int32_t column, int32_t row, bool made);
 
-    // A rolling ball pressing the switches of a tile (stub in later_rules.cpp).
+    // Goo, ovens and deploying (battle_goo.cpp).
+    void removePuddle(size_t index);
+    void startCooking(uint32_t player, int32_t column, int32_t row);
+    bool handleGooEvent(const TimedEvent& event);
+
     void pressSwitchesUnderBall(int32_t column, int32_t row);
+    void bombRunStep(Grunt& grunt);
 
     std::unique_ptr<Impl> impl_;
     CommandSink sink_;

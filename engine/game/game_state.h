@@ -87,6 +87,8 @@ struct Grunt {
     uint8_t frozen = 0;
     uint8_t hurting = 0;
     int32_t eatingPuddle = 0;
+    uint8_t bombRun = 0;  // a lit bomb carrier running at its target until it cannot go on
+    int32_t bombColumn = 0, bombRow = 0, bombVictim = 0;
     int32_t rememberedEnemy = 0;  // a hit-and-run thrower's enemy until its stamina is full
 };
 

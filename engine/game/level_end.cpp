@@ -383,6 +383,7 @@ namespace zorbit {
 void Game::handleLaterEvent(const TimedEvent& e) {
     if (handleObjectEvent(e)) return;
     if (handleCombatEvent(e)) return;
+    if (handleGooEvent(e)) return;
     if (handleTileEvent(e)) return;
     handleLevelEndEvent(e);
 }

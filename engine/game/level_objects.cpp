@@ -11,15 +11,11 @@
 #include "engine/game/area_profile.h"
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kABlocked = 0x1;
-constexpr uint32_t kAWall = 0x2;
-constexpr uint32_t kADeadly = 0x20;
-constexpr uint32_t kAWater = 0x80;
-constexpr uint32_t kAHole = 0x100;
 
 constexpr AreaProfile kAreas[] = {
     {1, "SINK", "", 0, 0, ""},

@@ -6,16 +6,13 @@
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
 #include "engine/level/wwd.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kASwitchPressed = 0x800000;
-constexpr uint32_t kAOrangeSwitch = 0x40000000;
-constexpr uint32_t kBHiddenSwitch = 0x8;
-constexpr uint32_t kBRedPyramid = 0x200;
 constexpr char kIconDirectory[] = "GAME/IMAGEZ/INGAMEICONZ/";
 
 int32_t floorDiv32(int32_t v) { return v >= 0 ? v / 32 : -((-(v + 1)) / 32) - 1; }
@@ -134,7 +131,7 @@ void Game::setUpLevel(std::shared_ptr<const std::set<std::string>> sounds, std::
             if ((b & kBHiddenSwitch) || s.secretTriggerTiles.count(s.index(t.column, t.row))) s.hasHiddenSwitch = 1;
             if (a & kASwitchPressed) {
                 t.down = 1;
-                if (a & kAOrangeSwitch) t.keepDown = 1;
+                if (a & kASwitchOrange) t.keepDown = 1;
             }
         }
         for (int32_t row = 0; row < s.height; ++row)
@@ -453,7 +450,7 @@ void Game::startBattle(const BattleSetup& setup) {
             if (point.player != static_cast<int32_t>(p)) continue;
             while (livingOf(p, false) < b.maxGrunts && s.inside(point.column, point.row) &&
                    s.occupant(point.column, point.row) == 0)
-                makeBattleGrunt(p, point, start);
+                dropInGrunt(p, point.column, point.row, true);
         }
     }
     TimedEvent tick;
@@ -469,7 +466,10 @@ int32_t Game::livingOf(uint32_t player, bool defendersOnly) const {
     return n;
 }
 
-void Game::makeBattleGrunt(uint32_t p, const CreationPoint& point, uint32_t start) {
+// A grunt dropped onto a creation point: at the battle start, by a computer
+// player's spawn timer (made: counted, and a computer player's grunt draws
+// its battle kind) or deployed from a goo slot.
+void Game::dropInGrunt(uint32_t p, int32_t column, int32_t row, bool made) {
     Impl& s = *impl_;
     BattlePlayer& b = s.battlePlayers[p & 3];
     int32_t highest = 0;
@@ -478,10 +478,10 @@ void Game::makeBattleGrunt(uint32_t p, const CreationPoint& point, uint32_t star
     g.id = highest + 1;
     g.owner = p;
     g.colour = teamColourName(static_cast<int32_t>(p));
-    g.column = g.nextColumn = g.homeColumn = point.column;
-    g.row = g.nextRow = g.homeRow = point.row;
+    g.column = g.nextColumn = g.homeColumn = column;
+    g.row = g.nextRow = g.homeRow = row;
     g.stepTime = itemInfo("NORMAL").stepTime;
-    if (b.difficulty >= 0) {
+    if (made && b.difficulty >= 0) {
         const bool defender = next(100) <= 24 && livingOf(p, true) < std::max(1, b.maxGrunts * 25 / 100);
         g.aiKind = defender ? "BattleDefender" : "BattleAttacker";
         g.sight = defender ? 8 : 3;
@@ -489,15 +489,15 @@ void Game::makeBattleGrunt(uint32_t p, const CreationPoint& point, uint32_t star
     g.activity = kActivityEntering;
     g.activityStart = s.time;
     g.animationVariant = "DROP";
-    g.dropTime = start + 7000;
-    s.occupancy[static_cast<size_t>(s.index(point.column, point.row))] = g.id;
+    g.dropTime = s.time + 7000;
+    s.occupancy[static_cast<size_t>(s.index(column, row))] = g.id;
     TimedEvent ready;
     ready.kind = 1;
     ready.target = g.id;
     ready.serial = g.actionSerial;
     s.grunts.push_back(std::move(g));
     schedule(1840, ready);
-    ++b.counters[kCountGruntsMade];
+    if (made) ++b.counters[kCountGruntsMade];
 }
 
 }  // namespace zorbit

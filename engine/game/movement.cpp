@@ -6,19 +6,11 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kABlocked = 0x1;
-constexpr uint32_t kAWall = 0x2;
-constexpr uint32_t kARockOrBrick = 0x8;
-constexpr uint32_t kADeadly = 0x20;
-constexpr uint32_t kAWingSafe = 0x40;
-constexpr uint32_t kAWater = 0x80;
-constexpr uint32_t kAHole = 0x100;
-constexpr uint32_t kASpikes = 0x1000;
-constexpr uint32_t kAArrow = 0x20000;
 constexpr uint32_t kJumpOverMask = 0x11A0;
 
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
@@ -351,6 +343,10 @@ void Game::decide(Grunt& g) {
     if (arrivalChecks(g)) return;
     if (g.health <= 0) {
         dieOrdinary(g);
+        return;
+    }
+    if (g.bombRun) {
+        bombRunStep(g);
         return;
     }
     if (g.itemUsePending && carryOutToolUse(g)) return;

@@ -7,24 +7,13 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
 
 namespace zorbit {
 namespace {
 
-constexpr uint32_t kABlockedWallDeadlyWaterHole = 0x1A2;  // puddles vanish on these
-constexpr uint32_t kARockOrBrick = 0x8;
-constexpr uint32_t kASwitchRaised = 1u << 22;
-constexpr uint32_t kASwitchPressed = 1u << 23;
-constexpr uint32_t kASwitchHold = 1u << 24;
-constexpr uint32_t kASwitchOne = 1u << 25;
-constexpr uint32_t kASwitchAllPressed = 1u << 26;
-constexpr uint32_t kASwitchManyRelease = 1u << 27;
-constexpr uint32_t kASwitchRed = 1u << 28;
-constexpr uint32_t kASwitchTimed = 1u << 29;
-constexpr uint32_t kASwitchOrange = 1u << 30;
-constexpr uint32_t kASwitchCheck = 1u << 31;
-constexpr uint32_t kBHiddenSwitch = 0x8;
+constexpr uint32_t kAPuddleGone = kAWall | kADeadly | kAWater | kAHole;  // puddles vanish on these
 
 constexpr uint8_t kEventRevert = 64, kEventReturn = 65, kEventCycle = 66, kEventSwitchReset = 67,
                   kEventCrumble = 68;
@@ -84,7 +73,7 @@ void Game::afterTileChange(int32_t column, int32_t row) {
     if (Grunt* g = s.grunt(s.occupant(column, row))) {
         if (!g->dead) hazardsOnArrival(*g);
     }
-    if (s.wordA(column, row) & kABlockedWallDeadlyWaterHole) {
+    if (s.wordA(column, row) & kAPuddleGone) {
         s.puddles.erase(std::remove_if(s.puddles.begin(), s.puddles.end(),
                                        [&](const Puddle& p) { return p.column == column && p.row == row; }),
                         s.puddles.end());
@@ -231,7 +220,6 @@ void Game::activateTrigger(size_t index, bool on) {
 
 void Game::startTileTriggers(uint32_t preRoll) {
     Impl& s = *impl_;
-    constexpr uint32_t kAToggleBridge = 1u << 14;
     for (size_t i = 0; i < s.tileTriggers.size(); ++i) {
         const TileTrigger t = s.tileTriggers[i];
         if (!(s.wordA(t.column, t.row) & kAToggleBridge)) continue;
@@ -403,6 +391,13 @@ void Game::pressSwitchesOnTile(Grunt& g) {
     Impl& s = *impl_;
     for (size_t i = 0; i < s.triggerSwitches.size(); ++i)
         if (s.triggerSwitches[i].column == g.column && s.triggerSwitches[i].row == g.row) pressSwitch(i, &g);
+}
+
+// A rolling ball presses like a grunt, but nobody stands on the switch.
+void Game::pressSwitchesUnderBall(int32_t column, int32_t row) {
+    Impl& s = *impl_;
+    for (size_t i = 0; i < s.triggerSwitches.size(); ++i)
+        if (s.triggerSwitches[i].column == column && s.triggerSwitches[i].row == row) pressSwitch(i, nullptr);
 }
 
 void Game::releaseSwitchesOnTile(int32_t column, int32_t row) {

@@ -112,6 +112,50 @@ TEST(Combat, BombCarrierExplodesWithItsNeighbours) {
     EXPECT_FALSE(s.grunts[3].dead);
 }
 
+// A lit bomb carrier runs one tile every 200 ms once the fuse has burnt
+// (800 ms) and goes off where it cannot step any further.
+TEST(Combat, LitBombCarriersRunAtTheirTarget) {
+    struct Case {
+        const char* name;
+        const char* aiKind;
+        int32_t victimColumn, victimRow;  // where the victim stands when the fuse has burnt
+        int32_t blastColumn, blastRow;
+        uint32_t blastBy;
+    };
+    const std::vector<Case> cases = {
+        {"a player's bomber walks to the chosen tile", "", 6, 0, 4, 0, 800 + 4 * 200 + 10},
+        {"a computer bomber next to its victim goes off at once", "Bomber", 1, 0, 0, 0, 800 + 10},
+        {"a computer bomber heads straight at a victim that moved", "Bomber", 3, 3, 2, 2, 800 + 2 * 200 + 10},
+    };
+    for (const Case& c : cases) {
+        Game game;
+        makeOpenFloor(game, 8, 5);
+        Game::Impl& s = game.state();
+        Grunt& bomber = placeGrunt(game, 1, 1, 0, 0);
+        bomber.tool = "BOMB";
+        bomber.aiKind = c.aiKind;
+        placeGrunt(game, 2, 0, 1, 0);
+        if (*c.aiKind) {
+            bomber.attackTarget = 2;
+            ASSERT_TRUE(game.attack(bomber, s.grunts[1])) << c.name;
+        } else {
+            ASSERT_TRUE(game.useTool(bomber, 4, 0)) << c.name;
+        }
+        s.occupancy[static_cast<size_t>(s.index(1, 0))] = 0;
+        s.grunts[1].column = s.grunts[1].nextColumn = c.victimColumn;
+        s.grunts[1].row = s.grunts[1].nextRow = c.victimRow;
+        s.occupancy[static_cast<size_t>(s.index(c.victimColumn, c.victimRow))] = 2;
+        game.advance(790);
+        EXPECT_FALSE(s.grunts[0].dead) << c.name;
+        game.advance(c.blastBy - 790);
+        EXPECT_TRUE(s.grunts[0].dead) << c.name;
+        EXPECT_EQ(s.grunts[0].specialAnimation, "EXPLODE") << c.name;
+        EXPECT_EQ(std::make_pair(s.grunts[0].column, s.grunts[0].row), std::make_pair(c.blastColumn, c.blastRow))
+            << c.name;
+        EXPECT_EQ(s.grunts[1].dead, *c.aiKind ? 1 : 0) << c.name;
+    }
+}
+
 TEST(Combat, BoomerangFlightTimeFollowsTheDistance) {
     struct Case {
         int32_t dx, dy, flight;

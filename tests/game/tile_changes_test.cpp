@@ -154,6 +154,41 @@ TEST(TileChanges, SwitchesOfEveryKind) {
     }
 }
 
+TEST(TileChanges, ARollingBallPressesSwitchesOnItsWay) {
+    WwdObject ball = objectAt("RollingBall", 0, 1);
+    ball.animation = "GAME_ROLLINGBALL_EAST";
+    ball.extra10 = 500;
+    LevelRun run;
+    runLevel(run, {"....", "....", "...."}, {{{2, 1}, "SWITCH_ONE"}, {{3, 0}, "BRIDGE"}},
+             {startPoint(0, 2), ball, objectAt("TileTriggerSwitch", 2, 1), trigger(3, 0, 2, 1)}, "", 3000);
+    const Game::Impl& s = run.game.state();
+    EXPECT_TRUE(s.rollingBalls[0].finished);
+    EXPECT_EQ(s.tileAt(2, 1), tile("SWITCH_ONE_LO"));
+    EXPECT_EQ(s.tileAt(3, 0), tile("BRIDGE_LO"));
+}
+
+TEST(TileChanges, AKnockBackSlideEndsInTheGroundItLandsOn) {
+    struct Case {
+        const char* ground;
+        const char* tool;
+        const char* death;  // nullptr: survives
+    };
+    for (const Case& c : {Case{"HOLE", "", "HOLE"}, Case{"WATER", "", "SINK"}, Case{"WATER", "WINGZ", nullptr},
+                          Case{"DEF", "", nullptr}}) {
+        Game game;
+        makeFloor(game, 4, 3, {{{2, 1}, c.ground}});
+        Grunt& g = test::placeGrunt(game, 1, 0, 1, 1);
+        g.tool = c.tool;
+        game.knockBack(g, 1, 0);
+        game.advance(150);
+        EXPECT_EQ(g.column, 2) << c.ground << c.tool;
+        EXPECT_EQ(g.dead, c.death ? 1 : 0) << c.ground << c.tool;
+        if (c.death) {
+            EXPECT_EQ(g.specialAnimation, c.death) << c.ground;
+        }
+    }
+}
+
 TEST(TileChanges, ASwitchOneReactsOnce) {
     LevelRun run;
     runLevel(run, {"....", "...."}, {{{1, 1}, "SWITCH_ONE"}, {{3, 0}, "BRIDGE"}},
