@@ -80,6 +80,7 @@ PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, Til
             n.slot = -1;
             n.asked = 0;
             n.cornerAsked = 0;
+            n.behind = 0;
         }
         return n;
     };
@@ -143,12 +144,68 @@ PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, Til
             siftUp(heap.size() - 1, x);
         }
     };
+    // A search that cannot succeed would otherwise visit every tile it can
+    // reach. Alongside it, a walk back from the goal tiles collects every
+    // tile from which a goal can be reached; when that walk runs out without
+    // meeting the start, no path exists and the search ends early with the
+    // same answer. The walk gets as many steps as the search has taken, so
+    // it never more than doubles the work.
+    auto& back = scratch.backQueue;
+    back.clear();
+    size_t backHead = 0;
+    bool backSeeded = false, startBehind = false;
+    auto reachBack = [&](int32_t column, int32_t row) {
+        if (column == start.column && row == start.row) {
+            startBehind = true;
+            return;
+        }
+        PathScratch::Node& n = touch(row * width + column);
+        if (n.behind || !passableTile(column, row, n)) return;
+        n.behind = 1;
+        back.push_back(row * width + column);
+    };
+    auto inside = [&](int32_t column, int32_t row) { return column >= 0 && row >= 0 && column < width && row < height; };
+    // true when the walk back has shown that no goal tile can be reached.
+    auto goalCutOff = [&](uint64_t steps) {
+        if (!backSeeded) {
+            backSeeded = true;
+            if (nextTo) {
+                for (int k = 0; k < 8; ++k)
+                    if (inside(target.column + kSearchDx[k], target.row + kSearchDy[k]))
+                        reachBack(target.column + kSearchDx[k], target.row + kSearchDy[k]);
+            } else {
+                reachBack(target.column, target.row);
+            }
+        }
+        for (; steps > 0 && !startBehind && backHead < back.size(); --steps) {
+            const int32_t tile = back[backHead++];
+            const int32_t column = tile % width, row = tile / width;
+            for (int k = 0; k < 8 && !startBehind; ++k) {
+                const int32_t dx = kSearchDx[k], dy = kSearchDy[k];
+                // A plain step into this tile from the tile before it...
+                const int32_t pc = column - dx, pr = row - dy;
+                if (inside(pc, pr) && !(spring && rules.jumpOver(column, row)) &&
+                    !(dx != 0 && dy != 0 && (blocksCorner(pc, row) || blocksCorner(column, pr))))
+                    reachBack(pc, pr);
+                // ...or a jump over that tile from two tiles back.
+                const int32_t jc = column - 2 * dx, jr = row - 2 * dy;
+                if (spring && inside(jc, jr) && rules.jumpOver(pc, pr)) reachBack(jc, jr);
+            }
+        }
+        return !startBehind && backHead == back.size();
+    };
+    uint64_t popped = 0, nextCheck = 256;
+
     uint64_t order = 0;
     PathScratch::Node& first = touch(startIndex);
     first.cost = 0;
     offer(first, {heuristic(start.column, start.row, target, nextTo), 0, order++, startIndex});
 
     while (!heap.empty()) {
+        if (++popped == nextCheck) {
+            if (!startBehind && goalCutOff(nextCheck / 2)) return result;
+            nextCheck *= 2;
+        }
         const Entry e = heap.front();
         PathScratch::Node& here = touch(e.tile);
         here.slot = -1;

@@ -44,10 +44,12 @@ struct PathScratch {
         int32_t slot;  // its entry's place in the heap, -1 when it has none
         uint32_t stamp;
         uint8_t asked, passable, cornerAsked, corner;
+        uint8_t behind;  // reached by the walk back from the goal
     };
     std::vector<Node> nodes;
     uint32_t generation = 0;
     std::vector<Entry> heap;
+    std::vector<int32_t> backQueue;
 };
 
 // The neighbour order of the search: N, S, E, W, NW, NE, SW, SE.

@@ -193,7 +193,9 @@ TEST(PathSearch, WalksTheSameRoutesAsThePlainSearch) {
     };
     // Two grids of one size in a row: answers kept for one map must not
     // leak into the search of the next.
-    const Case cases[] = {{7, 3, 1}, {16, 4, 2}, {16, 3, 5}, {23, 5, 3}, {40, 7, 4}};
+    // The dense grids break into pockets, so that many searches between
+    // large regions have no answer and end early.
+    const Case cases[] = {{7, 3, 1}, {16, 4, 2}, {16, 3, 5}, {23, 5, 3}, {40, 7, 4}, {48, 2, 6}, {64, 3, 7}};
     PathScratch scratch;
     int routes = 0;
     for (const Case& c : cases) {
@@ -221,6 +223,38 @@ TEST(PathSearch, WalksTheSameRoutesAsThePlainSearch) {
         }
     }
     EXPECT_GT(routes, 200) << "the grids must leave most pairs connected";
+}
+
+TEST(PathSearch, AGoalThatCannotBeReachedIsRefused) {
+    // A wide open field with a walled pocket: searches into the pocket and
+    // out of it have no answer; a spring jumps the ring of jump-over tiles.
+    std::vector<std::string> grid(48, std::string(48, '.'));
+    for (int32_t i = 30; i <= 36; ++i) grid[30][i] = grid[36][i] = grid[i][30] = grid[i][36] = '#';
+    std::vector<std::string> ringed = grid;
+    for (int32_t i = 30; i <= 36; ++i) ringed[30][i] = ringed[36][i] = ringed[i][30] = ringed[i][36] = 'o';
+    struct Case {
+        const char* name;
+        const std::vector<std::string>* rows;
+        bool spring, nextTo;
+        TilePoint from, to;
+        bool found;
+    };
+    const std::vector<Case> cases = {
+        {"into the pocket", &grid, false, false, {2, 2}, {33, 33}, false},
+        {"next to a tile in the pocket", &grid, false, true, {2, 2}, {33, 33}, false},
+        {"next to the pocket's wall from outside", &grid, false, true, {2, 2}, {30, 33}, true},
+        {"out of the pocket", &grid, false, false, {33, 33}, {2, 2}, false},
+        {"a spring jumps into the pocket", &ringed, true, false, {2, 2}, {33, 33}, true},
+        {"without a spring the ring holds", &ringed, false, false, {2, 2}, {33, 33}, false},
+    };
+    PathScratch scratch;
+    for (const Case& c : cases) {
+        GridRules rules(*c.rows, c.spring);
+        const PathResult want = plainSearch(rules, 48, 48, c.from, c.to, c.nextTo, false);
+        const PathResult got = searchPath(rules, 48, 48, c.from, c.to, c.nextTo, false, scratch);
+        EXPECT_EQ(got.found, c.found) << c.name;
+        EXPECT_EQ(route(got), route(want)) << c.name;
+    }
 }
 
 TEST(PathSearch, HeuristicCountsDiagonalsAndOneStepLessNextTo) {
