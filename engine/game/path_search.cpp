@@ -194,7 +194,7 @@ PathResult searchPath(const PathRules& rules, int32_t width, int32_t height, Til
         }
         return !startBehind && backHead == back.size();
     };
-    uint64_t popped = 0, nextCheck = 256;
+    uint64_t popped = 0, nextCheck = 32;
 
     uint64_t order = 0;
     PathScratch::Node& first = touch(startIndex);
