@@ -74,9 +74,8 @@ void Game::afterTileChange(int32_t column, int32_t row) {
         if (!g->dead) hazardsOnArrival(*g);
     }
     if (s.wordA(column, row) & kAPuddleGone) {
-        s.puddles.erase(std::remove_if(s.puddles.begin(), s.puddles.end(),
-                                       [&](const Puddle& p) { return p.column == column && p.row == row; }),
-                        s.puddles.end());
+        for (size_t i = s.puddles.size(); i-- > 0;)
+            if (s.puddles[i].column == column && s.puddles[i].row == row) removePuddle(i);
     }
 }
 

@@ -174,13 +174,7 @@ void Game::castSpell(Grunt& caster, int32_t spell) {
             const Puddle p = s.puddles[i];
             if (p.beingEaten || chebyshev(p.column, p.row, caster.column, caster.row) > 8) continue;
             if (s.occupant(p.column, p.row) != 0) continue;
-            s.puddles.erase(s.puddles.begin() + static_cast<std::ptrdiff_t>(i));
-            if (p.objectIndex >= 0) {
-                SceneChange hide;
-                hide.kind = 0;
-                hide.objectIndex = p.objectIndex;
-                s.sceneChanges.push_back(hide);
-            }
+            removePuddle(i);
             flashAt(p.column, p.row);
             TimedEvent e;
             e.kind = 60;

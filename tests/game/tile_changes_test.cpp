@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "engine/game/game.h"
@@ -61,6 +62,7 @@ TEST(TileChanges, ChangedGroundActsOnGruntsAndPuddles) {
         Game::Impl& s = game.state();
         test::placeGrunt(game, 1, 0, 1, 1).tool = c.tool;
         game.placePuddle(1, 1, "RED");
+        s.puddles.back().objectIndex = 3;  // a puddle of the level file, shown as its object
         game.changeTile(1, 1);
         game.afterTileChange(1, 1);
         EXPECT_EQ(s.grunts[0].dead, c.death ? 1 : 0) << c.from << c.tool;
@@ -68,6 +70,10 @@ TEST(TileChanges, ChangedGroundActsOnGruntsAndPuddles) {
             EXPECT_EQ(s.grunts[0].specialAnimation, c.death);
         }
         EXPECT_EQ(s.puddles.size(), c.puddles) << c.from;
+        const bool hidden = std::any_of(s.sceneChanges.begin(), s.sceneChanges.end(), [](const SceneChange& h) {
+            return h.kind == 0 && h.objectIndex == 3;
+        });
+        EXPECT_EQ(hidden, c.puddles == 0) << c.from;
     }
 }
 
