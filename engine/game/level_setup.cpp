@@ -15,6 +15,14 @@ namespace {
 
 constexpr char kIconDirectory[] = "GAME/IMAGEZ/INGAMEICONZ/";
 
+// Tile numbers and tile offsets read from object fields. Far outside the
+// map they mean no more than "outside"; bounded, their pixel positions and
+// sums cannot overflow.
+int32_t fileTile(int32_t v) {
+    constexpr int32_t kFar = 1 << 20;
+    return std::clamp(v, -kFar, kFar);
+}
+
 int32_t floorDiv32(int32_t v) { return v >= 0 ? v / 32 : -((-(v + 1)) / 32) - 1; }
 bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
@@ -305,10 +313,10 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
         } else if (logic == "KitchenSlime") {
             KitchenSlime k;
             k.objectIndex = objectIndex;
-            k.left = std::min(column, o.extra5);
-            k.right = std::max(column, o.extra5);
-            k.top = std::min(row, o.extra6);
-            k.bottom = std::max(row, o.extra6);
+            k.left = std::min(column, fileTile(o.extra5));
+            k.right = std::max(column, fileTile(o.extra5));
+            k.top = std::min(row, fileTile(o.extra6));
+            k.bottom = std::max(row, fileTile(o.extra6));
             k.column = k.nextColumn = column;
             k.row = k.nextRow = row;
             k.stepTime = o.extra10 < 1 ? 2000 : o.extra10;
@@ -321,10 +329,10 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
             VoiceTrigger v;
             v.column = column;
             v.row = row;
-            v.left = o.rect1.left;
-            v.top = o.rect1.top;
-            v.right = o.rect1.right;
-            v.bottom = o.rect1.bottom;
+            v.left = fileTile(o.rect1.left);
+            v.top = fileTile(o.rect1.top);
+            v.right = fileTile(o.rect1.right);
+            v.bottom = fileTile(o.rect1.bottom);
             v.voice = std::string("VOICES/AREATRIGGER/") + word + static_cast<char>('A' + (o.value6 & 0xFF));
             s.voiceTriggers.push_back(std::move(v));
         } else if (logic == "RainCloud" || logic == "UFO") {
@@ -333,8 +341,8 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
             r.objectIndex = objectIndex;
             r.path.push_back({column, row});
             for (const WwdRect* rect : {&o.rect1, &o.rect2, &o.rect3}) {
-                if (rect->left != 0) r.path.push_back({rect->left, rect->top});
-                if (rect->right != 0) r.path.push_back({rect->right, rect->bottom});
+                if (rect->left != 0) r.path.push_back({fileTile(rect->left), fileTile(rect->top)});
+                if (rect->right != 0) r.path.push_back({fileTile(rect->right), fileTile(rect->bottom)});
             }
             r.speed = o.extra10 == 0 ? 1000 : o.extra10;
             r.beamTime = o.value4;
@@ -347,15 +355,16 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
             t.objectIndex = objectIndex;
             t.column = column;
             t.row = row;
-            t.targetColumn = o.extra5;
-            t.targetRow = o.extra6;
+            t.targetColumn = fileTile(o.extra5);
+            t.targetRow = fileTile(o.extra6);
             t.colour = o.value5 == 1 ? "Blue" : "Green";
             s.teleporters.push_back(std::move(t));
         } else if (logic == "SecretLevelTrigger") {
             s.secretLevelTriggers.push_back({column, row, toolName(o.value3), itemName(o.value4)});
         } else if (logic == "SecretTeleporterTrigger") {
-            s.secretTeleporterTriggers.push_back(
-                {column, row, o.value1, o.value2, o.value3, o.value4, o.extra5, o.extra6, o.extra10});
+            s.secretTeleporterTriggers.push_back({column, row, fileTile(o.value1), fileTile(o.value2),
+                                                  fileTile(o.value3), fileTile(o.value4), fileTile(o.extra5),
+                                                  fileTile(o.extra6), o.extra10});
         } else if (logic == "GruntCreationPoint") {
             s.creationPoints.push_back({column, row, s.isBattle ? o.value5 : o.value2, objectIndex});
         } else if (logic == "WayPoint") {
