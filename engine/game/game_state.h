@@ -221,7 +221,7 @@ struct ObjectDropper {
     std::string direction;
     int32_t column = 0, row = 0, stepTime = 600;
     double runStartX = 0, runStartY = 0, runEndX = 0, runEndY = 0;
-    int32_t periodStart = 0, period = 0;
+    int64_t periodStart = 0, period = 0;
     uint32_t nextDrop = 0;
 };
 

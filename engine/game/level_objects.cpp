@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 #include "engine/game/area_profile.h"
 #include "engine/game/game.h"
@@ -30,7 +31,14 @@ constexpr AreaProfile kAreas[] = {
 
 int32_t chebyshev(int32_t c, int32_t r, int32_t c2, int32_t r2) { return std::max(std::abs(c - c2), std::abs(r - r2)); }
 
-int32_t roundHalfAway(double v) { return static_cast<int32_t>(v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5)); }
+// Rounded half away from zero; positions far beyond any map (huge radii or
+// rectangles in a damaged level) stop at the ends of the range.
+int32_t roundHalfAway(double v) {
+    const double r = v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
+    if (!(r > -2147483648.0)) return std::numeric_limits<int32_t>::min();
+    if (!(r < 2147483647.0)) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(r);
+}
 
 double distance(double x, double y, double x2, double y2) { return std::sqrt((x - x2) * (x - x2) + (y - y2) * (y - y2)); }
 
@@ -534,8 +542,8 @@ void Game::startObjectDropper(size_t index) {
         tiles = s.height;
         along = std::abs(cy - d.runStartY);
     }
-    d.period = (tiles + 6) * d.stepTime;
-    d.periodStart = -static_cast<int32_t>(along / (32.0 * (tiles + 6)) * d.period);
+    d.period = int64_t{tiles + 6} * d.stepTime;
+    d.periodStart = -static_cast<int64_t>(along / (32.0 * (tiles + 6)) * static_cast<double>(d.period));
     d.nextDrop = 0;
     showSprite(d.spriteId, d.objectIndex, areaText() + "/IMAGEZ/OBJECTDROPPER/" + d.direction, "", "@50", 2,
                d.runStartX, d.runStartY);

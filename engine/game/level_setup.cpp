@@ -289,7 +289,7 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
             l.objectIndex = objectIndex;
             l.column = column;
             l.row = row;
-            l.radius = o.value5;
+            l.radius = fileTile(o.value5);
             l.period = o.value4 < 1 ? 1000 : o.value4;
             l.clockwise = o.extra13 == 1;
             s.spotLights.push_back(l);
