@@ -253,6 +253,7 @@ private:
     void showHazard(StaticHazard& hazard);
     void startHazardPhase(size_t index, int32_t active, int32_t total);
     int32_t hazardCycle() const;
+    int64_t hazardPeriod(const StaticHazard& hazard) const;
     void startStaticHazard(size_t index, uint32_t preRoll);
     void hazardHitTest(size_t index);
     std::pair<double, double> spotLightPosition(const SpotLight& light, uint32_t time) const;

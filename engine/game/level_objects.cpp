@@ -302,13 +302,19 @@ int32_t Game::hazardCycle() const {
     return cycle == 0 ? 1000 : cycle;
 }
 
+// From one start of the active phase to the next. A rest time that would
+// make the period 0 or less reads as the active length.
+int64_t Game::hazardPeriod(const StaticHazard& h) const {
+    const int64_t l = hazardCycle() + 500;
+    const int64_t period = l + (h.restTime != 0 ? h.restTime : l);
+    return period < 1 ? 2 * l : period;
+}
+
 void Game::startStaticHazard(size_t index, uint32_t preRoll) {
     StaticHazard& h = impl_->staticHazards[index];
     const int32_t cycle = hazardCycle();
     const int32_t l = cycle + 500;
-    // A rest time that would make the period 0 or less reads as the active length.
-    int64_t period = static_cast<int64_t>(l) + (h.restTime != 0 ? h.restTime : l);
-    if (period < 1) period = 2 * static_cast<int64_t>(l);
+    const int64_t period = hazardPeriod(h);
     const int64_t m = static_cast<int64_t>(h.startDelay) - preRoll;
     TimedEvent start;
     start.kind = 48;
@@ -328,7 +334,7 @@ void Game::startStaticHazard(size_t index, uint32_t preRoll) {
     }
     const int32_t active = std::min(l - static_cast<int32_t>(u), cycle);
     const int64_t total = (h.restTime != 0 ? period : l) - static_cast<int64_t>(u);
-    startHazardPhase(index, active, static_cast<int32_t>(total));
+    startHazardPhase(index, active, static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
 }
 
 void Game::hazardHitTest(size_t index) {
@@ -693,8 +699,9 @@ bool Game::handleObjectEvent(const TimedEvent& e) {
             return true;
         case 48:
             if (within(s.staticHazards.size())) {
-                const int32_t cycle = hazardCycle();
-                startHazardPhase(index, cycle, s.staticHazards[index].restTime + cycle + 500);
+                const StaticHazard& h = s.staticHazards[index];
+                const int64_t total = h.restTime != 0 ? hazardPeriod(h) : hazardCycle() + 500;
+                startHazardPhase(index, hazardCycle(), static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX)));
             }
             return true;
         case 49:
