@@ -119,7 +119,7 @@ int itemKind(std::string_view name) {
     return kItemOther;
 }
 
-std::string aiKindName(int32_t number) { return pick(kAiKinds, number - 1); }
+std::string aiKindName(int32_t number) { return number >= 1 ? pick(kAiKinds, number - 1) : std::string(); }
 
 std::string fixedToolOfAiKind(std::string_view kind) {
     for (const auto& [k, tool] : kFixedTools)

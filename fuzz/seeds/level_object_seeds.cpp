@@ -85,6 +85,21 @@ SeedSet levelObjects("level_objects", [] {
                                  {kTeleporter, 9, 9, 0, 0, {{extra(5) | kEdge, 8}, {extra(6) | kEdge, 9}}},
                                  {kTileTrigger, 2, 3, 0, 0, {{kRectLeft | kEdge, 5}, {kValue4 | kEdge, 1}}},
                                  {kSwitch, 3, 2, 0, 0, {{kRectLeft | kEdge, 8}}}})});
+    // The largest and smallest values where times, radii and tiles are read.
+    s.push_back({"extremes", level({4, 9, 9, 0, 3, 3}, {},
+                                   {{kStart, 1, 1, 0, 0, {}},
+                                    {kStart, 2, 1, 0, 0,
+                                     {{kValue2 | kEdge, 9}, {kValue3 | kEdge, 9}, {kValue5 | kEdge, 9}, {extra(13) | kEdge, 8}}},
+                                    {kStart, 3, 1, 0, 0, {{kValue2 | kEdge, 8}, {kValue3 | kEdge, 8}, {kValue5 | kEdge, 8}}},
+                                    {kHazard, 5, 5, 0, 0, {{kValue4 | kEdge, 8}}},
+                                    {kHazard, 6, 5, 0, 0, {{kValue4 | kEdge, 9}, {kValue2 | kEdge, 9}}},
+                                    {kSpotLight, 6, 6, 0, 0, {{kValue5 | kEdge, 8}}},
+                                    {kSpotLight, 7, 6, 0, 0, {{kValue5 | kEdge, 9}, {kValue4 | kEdge, 8}}},
+                                    {kDropper, 2, 2, 3, 0, {{extra(10) | kEdge, 8}}},
+                                    {kSlime, 4, 4, 0, 0, {{extra(5) | kEdge, 8}, {extra(6) | kEdge, 9}}},
+                                    {kCloud, 7, 7, 0, 0,
+                                     {{kRectLeft | kEdge, 8}, {(kRectLeft + 1) | kEdge, 9}, {extra(10) | kEdge, 8}}},
+                                    {kTeleporter, 3, 3, 0, 0, {{extra(5) | kEdge, 9}, {extra(6) | kEdge, 8}}}})});
     // A battle of four players on a small map: creation points, fortresses, way points.
     s.push_back({"battle", level({0, 9, 9, 0x1F, 6, 0xF6}, {},
                                  {{kCreation, 1, 1, 0, 0, {{kValue5, 0}}},
