@@ -1,4 +1,5 @@
 #include "fuzz/seeds/seed_registry.h"
+#include "testkit/battle_levels.h"
 #include "testkit/wwd_writer.h"
 #include "testkit/zlib_writer.h"
 
@@ -31,6 +32,9 @@ SeedSet wwd("wwd", [] {
     one.planes.resize(1);
     one.tileDescriptions.clear();
     s.push_back({"minimal", writeWwd(one)});
+    // Levels whose objects the simulation sets up and plays.
+    s.push_back({"every-object", writeWwd(everyObjectKind())});
+    s.push_back({"battle", writeWwd(fourCornerBattle(24))});
     return s;
 });
 
