@@ -80,7 +80,7 @@ uint32_t Game::checksum() const {
         h.word(p.row);
     }
     for (const CreationPoint& c : s.creationPoints) h.word(c.player);
-    for (const Exit& e : s.exits) h.word(2 * e.player + e.active);
+    for (const Exit& e : s.exits) h.word(2u * static_cast<uint32_t>(e.player) + e.active);
     for (const Projectile& p : s.projectiles) {
         h.word(p.id);
         h.word(p.thrower);

@@ -99,7 +99,8 @@ SeedSet levelObjects("level_objects", [] {
                                     {kSlime, 4, 4, 0, 0, {{extra(5) | kEdge, 8}, {extra(6) | kEdge, 9}}},
                                     {kCloud, 7, 7, 0, 0,
                                      {{kRectLeft | kEdge, 8}, {(kRectLeft + 1) | kEdge, 9}, {extra(10) | kEdge, 8}}},
-                                    {kTeleporter, 3, 3, 0, 0, {{extra(5) | kEdge, 9}, {extra(6) | kEdge, 8}}}})});
+                                    {kTeleporter, 3, 3, 0, 0, {{extra(5) | kEdge, 9}, {extra(6) | kEdge, 8}}},
+                                    {kExit, 4, 4, 0, 0, {{kValue5 | kEdge, 8}}}})});
     // A battle of four players on a small map: creation points, fortresses, way points.
     s.push_back({"battle", level({0, 9, 9, 0x1F, 6, 0xF6}, {},
                                  {{kCreation, 1, 1, 0, 0, {{kValue5, 0}}},
