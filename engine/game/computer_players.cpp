@@ -304,11 +304,7 @@ bool Game::computerBehaviour(Grunt& g) {
     if (s.battleRunning && battleGoal(g)) return true;
     if (kind == "TimeBomb" && fleeTimeBombs(g)) return true;
     goIdle(g);
-    TimedEvent again;
-    again.kind = 10;
-    again.target = g.id;
-    again.serial = g.actionSerial;
-    schedule(500, again);
+    schedule(500, TimedEvent{10, g.id, g.actionSerial});
     return true;
 }
 
@@ -368,11 +364,7 @@ bool Game::breakThrough(Grunt& g) {
             g.activity = kActivityReady;
             g.activityStart = s.time;
         }
-        TimedEvent again;
-        again.kind = 9;
-        again.target = g.id;
-        again.serial = g.actionSerial;
-        schedule(100, again);
+        schedule(100, TimedEvent{9, g.id, g.actionSerial});
         return true;
     }
     if (firstStepAllowed(g, first)) {
@@ -481,9 +473,7 @@ void Game::battleTick() {
         }
         s.battlePlayers[p].goo = 0;
     }
-    TimedEvent tick;
-    tick.kind = 72;
-    schedule(100, tick);
+    schedule(100, TimedEvent{72});
 }
 
 bool Game::handleComputerEvent(const TimedEvent& e) {

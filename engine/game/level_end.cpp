@@ -82,11 +82,8 @@ void Game::kill(Grunt& g, const std::string& kind, int32_t duration) {
     n.text = kind;
     addNotice(std::move(n));
 
-    TimedEvent remove;
-    remove.kind = kEventRemove;
-    remove.target = g.id;
-    remove.serial = g.actionSerial;
-    schedule(static_cast<uint32_t>(duration >= 0 ? duration : deathDuration(kind, g.tool)), remove);
+    const int32_t shown = duration >= 0 ? duration : deathDuration(kind, g.tool);
+    schedule(static_cast<uint32_t>(shown), TimedEvent{kEventRemove, g.id, g.actionSerial});
 }
 
 void Game::dieOrdinary(Grunt& g) {
@@ -172,14 +169,8 @@ bool Game::exitOnArrival(Grunt& g) {
             other.activityStart = s.time;
         }
         for (std::vector<int32_t>& sel : s.selection) sel.clear();
-        TimedEvent finish;
-        finish.kind = 69;
-        finish.p = g.column;
-        finish.q = g.row;
-        schedule(3200, finish);
-        TimedEvent won;
-        won.kind = 70;
-        schedule(4960, won);
+        schedule(3200, TimedEvent{69, 0, 0, g.column, g.row});
+        schedule(4960, TimedEvent{70});
         return true;
     }
     return false;
@@ -227,9 +218,7 @@ void Game::giveUpLevel(uint32_t player) {
         c.option = teamColourName(0);
         s.sceneChanges.push_back(std::move(c));
     }
-    TimedEvent lost;
-    lost.kind = 71;
-    schedule(4460, lost);
+    schedule(4460, TimedEvent{71});
 }
 
 // --- battles -----------------------------------------------------------------------
@@ -267,9 +256,7 @@ void Game::battleEndTest() {
     if (humans >= 1 && alive >= 2) return;
     s.battleOver = 1;
     s.winner = alive == 1 ? last : -1;
-    TimedEvent result;
-    result.kind = 74;
-    schedule(3000, result);
+    schedule(3000, TimedEvent{74});
 }
 
 void Game::leaveBattleFor(uint32_t player) {
@@ -303,11 +290,7 @@ bool Game::captureFortress(Grunt& g, Exit& exit) {
     g.leaving = 1;
     g.activity = kActivityLeaving;
     g.activityStart = s.time;
-    TimedEvent remove;
-    remove.kind = kEventRemove;
-    remove.target = g.id;
-    remove.serial = g.actionSerial;
-    schedule(2000, remove);
+    schedule(2000, TimedEvent{kEventRemove, g.id, g.actionSerial});
 
     GameNotice n;
     n.kind = kNoticeFortress;

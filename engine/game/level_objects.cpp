@@ -181,10 +181,7 @@ void Game::beginTeleporter(Teleporter& t) {
     t.state = 0;
     showTeleporter(t);
     requestSound("GAME/SOUNDZ/TELEPORTEROPEN", centreOf(t.column), centreOf(t.row));
-    TimedEvent e;
-    e.kind = 43;
-    e.target = t.id;
-    schedule(1000, e);
+    schedule(1000, TimedEvent{43, t.id});
 }
 
 Teleporter* Game::teleporter(int32_t id) {
@@ -217,13 +214,7 @@ void Game::sendThroughTeleporter(Grunt& g, int32_t teleporterId) {
     if (t.hasReturn) openTeleporter({t.returnColumn, t.returnRow}, own, t.colour, false, 0, nullptr);
     if (t.colour == "Green") {
         // The reopening event carries the old tile in p, q and its target in r, serial.
-        TimedEvent e;
-        e.kind = 46;
-        e.p = t.column;
-        e.q = t.row;
-        e.r = t.targetColumn;
-        e.serial = t.targetRow;
-        schedule(5370, e);
+        schedule(5370, TimedEvent{46, 0, t.targetRow, t.column, t.row, t.targetColumn});
     }
     int32_t& mine = s.occupancy[static_cast<size_t>(s.index(g.column, g.row))];
     if (mine == g.id) mine = 0;
@@ -241,11 +232,7 @@ void Game::sendThroughTeleporter(Grunt& g, int32_t teleporterId) {
     g.moving = 0;
     g.linearMotion = 0;
     ++g.actionSerial;
-    TimedEvent ready;
-    ready.kind = 47;
-    ready.target = g.id;
-    ready.serial = g.actionSerial;
-    schedule(1770, ready);
+    schedule(1770, TimedEvent{47, g.id, g.actionSerial});
 }
 
 bool Game::teleportOnArrival(Grunt& g) {
@@ -360,10 +347,7 @@ std::pair<double, double> Game::spotLightPosition(const SpotLight& l, uint32_t t
 
 void Game::spotLightTick(size_t index) {
     Impl& s = *impl_;
-    TimedEvent e;
-    e.kind = 51;
-    e.target = static_cast<int32_t>(index);
-    schedule(100, e);
+    schedule(100, TimedEvent{51, static_cast<int32_t>(index)});
     SpotLight& l = s.spotLights[index];
     if (l.paused) return;
     const auto [x, y] = spotLightPosition(l, s.time);
@@ -380,10 +364,7 @@ void Game::spotLightTick(size_t index) {
     SpotLight& light = s.spotLights[index];
     light.paused = 1;
     light.pauseStart = s.time;
-    TimedEvent resume;
-    resume.kind = 52;
-    resume.target = static_cast<int32_t>(index);
-    schedule(13650, resume);
+    schedule(13650, TimedEvent{52, static_cast<int32_t>(index)});
 }
 
 // --- rolling balls ---------------------------------------------------------------------------------
@@ -412,12 +393,7 @@ bool Game::ballEnters(size_t index) {
     }
     if (!kind) {
         pressSwitchesUnderBall(b.nextColumn, b.nextRow);
-        TimedEvent release;
-        release.kind = 57;
-        release.r = 1;
-        release.p = b.nextColumn;
-        release.q = b.nextRow;
-        schedule(100, release);
+        schedule(100, TimedEvent{57, 0, 0, b.nextColumn, b.nextRow, 1});
         return false;
     }
     endBall(index, kind, sound);
@@ -433,20 +409,14 @@ void Game::endBall(size_t index, const std::string& kind, const std::string& sou
     showSprite(b.spriteId, -1, area + "/IMAGEZ/ROLLINGBALL/" + (kind == "EXPLOSION" ? "EXPLOSION" : "SINK"),
                area + "/ANIZ/ROLLINGBALL" + kind + ".ANI", "", 1, centreOf(b.column), centreOf(b.row));
     moveSprite(b.spriteId, centreOf(b.nextColumn), centreOf(b.nextRow));
-    TimedEvent hide;
-    hide.kind = 58;
-    hide.target = static_cast<int32_t>(index);
-    schedule(1000, hide);
+    schedule(1000, TimedEvent{58, static_cast<int32_t>(index)});
 }
 
 void Game::ballPositionUpdate(size_t index) {
     Impl& s = *impl_;
     const RollingBall& b = s.rollingBalls[index];
     if (b.finished) return;
-    TimedEvent e;
-    e.kind = 57;
-    e.target = static_cast<int32_t>(index);
-    schedule(100, e);
+    schedule(100, TimedEvent{57, static_cast<int32_t>(index)});
     const double f = std::min(1.0, static_cast<double>(s.time - b.stepStart) / b.stepTime);
     const double x = centreOf(b.column) + b.dx * 32.0 * f, y = centreOf(b.row) + b.dy * 32.0 * f;
     moveSprite(b.spriteId, x, y);
@@ -558,10 +528,7 @@ void Game::startObjectDropper(size_t index) {
 
 void Game::dropperTick(size_t index) {
     Impl& s = *impl_;
-    TimedEvent e;
-    e.kind = 61;
-    e.target = static_cast<int32_t>(index);
-    schedule(50, e);
+    schedule(50, TimedEvent{61, static_cast<int32_t>(index)});
     ObjectDropper& d = s.objectDroppers[index];
     const int64_t now = s.time;
     if (d.period > 0)
@@ -598,10 +565,7 @@ void Game::dropperTick(size_t index) {
                    "@50", 1, gx, gy);
         showSprite(o.spriteId, -1, area + "/IMAGEZ/OBJECTDROPPER/OBJECT", area + "/ANIZ/DROPPEDOBJECT.ANI", "", 2, gx,
                    gy - 160);
-        TimedEvent land;
-        land.kind = 62;
-        land.target = o.id;
-        schedule(1000, land);
+        schedule(1000, TimedEvent{62, o.id});
         s.droppedObjects.push_back(o);
         s.objectDroppers[index].nextDrop = s.time + 5000;
         return;
@@ -625,10 +589,7 @@ void Game::droppedObjectLands(int32_t id) {
         o.column, o.row, [&](int32_t gx, int32_t gy) { return distance(gx, gy, o.x, o.y) <= 16.0; });
     for (int32_t victim : hit)
         if (Grunt* g = s.grunt(victim)) squash(*g);
-    TimedEvent gone;
-    gone.kind = 63;
-    gone.target = id;
-    schedule(800, gone);
+    schedule(800, TimedEvent{63, id});
 }
 
 // --- start and events ----------------------------------------------------------------------------------
@@ -662,10 +623,7 @@ bool Game::handleObjectEvent(const TimedEvent& e) {
                 t->state = 1;
                 showTeleporter(*t);
                 if (t->closeDelay > 0) {
-                    TimedEvent close;
-                    close.kind = 44;
-                    close.target = t->id;
-                    schedule(static_cast<uint32_t>(t->closeDelay), close);
+                    schedule(static_cast<uint32_t>(t->closeDelay), TimedEvent{44, t->id});
                 }
                 if (t->oneShot) return true;
                 const int32_t id = t->id, column = t->column, row = t->row;
@@ -712,10 +670,7 @@ bool Game::handleObjectEvent(const TimedEvent& e) {
                 StaticHazard& h = s.staticHazards[index];
                 h.idle = 1;
                 showHazard(h);
-                TimedEvent start;
-                start.kind = 48;
-                start.target = e.target;
-                schedule(static_cast<uint32_t>(std::max(0, e.p)), start);
+                schedule(static_cast<uint32_t>(std::max(0, e.p)), TimedEvent{48, e.target});
             }
             return true;
         case 51:

@@ -156,11 +156,7 @@ void Game::setUpLevel(std::shared_ptr<const std::set<std::string>> sounds, std::
                 decide(g);
                 continue;
             }
-            TimedEvent ready;
-            ready.kind = 1;
-            ready.target = g.id;
-            ready.serial = g.actionSerial;
-            schedule(6370, ready);
+            schedule(6370, TimedEvent{1, g.id, g.actionSerial});
             if (!voiced) {
                 voiced = true;
                 requestVoice(g, VoiceGroup::Entrance);
@@ -462,9 +458,7 @@ void Game::startBattle(const BattleSetup& setup) {
                 dropInGrunt(p, point.column, point.row, true);
         }
     }
-    TimedEvent tick;
-    tick.kind = 72;
-    schedule(100, tick);
+    schedule(100, TimedEvent{72});
 }
 
 

@@ -204,13 +204,8 @@ bool Game::startStep(Grunt& g, int32_t column, int32_t row) {
     g.lastStepDx = sign(column - g.column);
     g.lastStepDy = sign(row - g.row);
 
-    TimedEvent e;
-    e.kind = 0;
-    e.target = g.id;
-    e.serial = g.actionSerial;
-    e.p = column;
-    e.q = row;
-    schedule(static_cast<uint32_t>(stepDelay(column - g.column, row - g.row, g.stepDuration)), e);
+    const int32_t delay = stepDelay(column - g.column, row - g.row, g.stepDuration);
+    schedule(static_cast<uint32_t>(delay), TimedEvent{0, g.id, g.actionSerial, column, row});
 
     auto [x, y] = pixelPosition(g);
     GameNotice n;
@@ -279,11 +274,7 @@ bool Game::followMoveOrder(Grunt& g) {
         return false;
     }
     goIdle(g);
-    TimedEvent e;
-    e.kind = 9;
-    e.target = g.id;
-    e.serial = g.actionSerial;
-    schedule(300, e);
+    schedule(300, TimedEvent{9, g.id, g.actionSerial});
     (void)s;
     return true;
 }
@@ -396,22 +387,12 @@ void Game::knockBack(Grunt& g, int32_t dx, int32_t dy) {
     g.linearMotion = 1;
     g.stepStart = s.time;
     g.stepDuration = 150;
-    TimedEvent land;
-    land.kind = 22;
-    land.target = g.id;
-    land.serial = g.actionSerial;
-    land.p = tc;
-    land.q = tr;
-    schedule(150, land);
+    schedule(150, TimedEvent{22, g.id, g.actionSerial, tc, tr});
     if (g.activity != kActivityStruck) {
         g.activity = kActivityStruck;
         g.activityStart = s.time;
         ++g.actionSerial;
-        TimedEvent recover;
-        recover.kind = 13;
-        recover.target = g.id;
-        recover.serial = g.actionSerial;
-        schedule(static_cast<uint32_t>(itemInfo(g.tool).stunTime), recover);
+        schedule(static_cast<uint32_t>(itemInfo(g.tool).stunTime), TimedEvent{13, g.id, g.actionSerial});
     }
 }
 

@@ -87,10 +87,7 @@ void Game::startKitchenSlime(size_t index) {
 
 void Game::slimeTick(size_t index) {
     Impl& s = *impl_;
-    TimedEvent e;
-    e.kind = 55;
-    e.target = static_cast<int32_t>(index);
-    schedule(50, e);
+    schedule(50, TimedEvent{55, static_cast<int32_t>(index)});
     KitchenSlime& k = s.kitchenSlimes[index];
     const int32_t stepTime = k.stepTime < 1 ? 2000 : k.stepTime;
     while (s.time - k.stepStart >= static_cast<uint32_t>(stepTime)) {
@@ -132,10 +129,7 @@ void Game::startRainCloud(size_t index) {
     if (r.ufo) {
         showSprite(r.spriteId, r.objectIndex, "", areaText() + "/ANIZ/UFO.ANI", "@60", 2, x, y);
         for (int32_t& beam : r.beamSprites) showSprite(beam, -1, "AREA8/IMAGEZ/SPOTLIGHT", "", "brighten", 2, x, y);
-        TimedEvent beam;
-        beam.kind = 54;
-        beam.target = static_cast<int32_t>(index);
-        schedule(static_cast<uint32_t>(beamTime(r)), beam);
+        schedule(static_cast<uint32_t>(beamTime(r)), TimedEvent{54, static_cast<int32_t>(index)});
     } else {
         showSprite(r.spriteId, r.objectIndex, "AREA7/IMAGEZ/RAINCLOUD", "", "#000000", 1, x, y);
     }
@@ -146,10 +140,7 @@ void Game::cloudTick(size_t index) {
     Impl& s = *impl_;
     RainCloud& r = s.rainClouds[index];
     if (r.path.empty()) return;
-    TimedEvent e;
-    e.kind = 53;
-    e.target = static_cast<int32_t>(index);
-    schedule(r.ufo ? 50 : 100, e);
+    schedule(r.ufo ? 50 : 100, TimedEvent{53, static_cast<int32_t>(index)});
     if (r.path.size() >= 2) {
         for (;;) {
             const int64_t duration = segmentDuration(r, static_cast<size_t>(r.segment));

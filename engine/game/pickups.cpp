@@ -166,10 +166,7 @@ void Game::pickUp(Grunt& g, const Pickup& p, bool found) {
         case kItemSpecial:
             if (item == "TOYBOX" && !p.toyInBox.empty()) g.toy = p.toyInBox;
             if (item == "MEGAPHONEZ" && human) {
-                TimedEvent e;
-                e.kind = 23;
-                e.target = static_cast<int32_t>(g.owner & 3);
-                schedule(1000, e);
+                schedule(1000, TimedEvent{23, static_cast<int32_t>(g.owner & 3)});
             }
             if (item == "HEALTH1") g.health = std::min(20, g.health + 5);
             if (item == "HEALTH2") g.health = std::min(20, g.health + 10);
@@ -199,21 +196,13 @@ void Game::pickUp(Grunt& g, const Pickup& p, bool found) {
     } else if (kind != kItemOther || item == "COIN") {
         requestVoice(g, "VOICES/PICKUPZ/" + voiceWord(item) + "PICKUP", {"A", "B"});
     }
-    TimedEvent done;
-    done.kind = 2;
-    done.target = g.id;
-    done.serial = g.actionSerial;
-    schedule(kPickupPoseTime, done);
+    schedule(kPickupPoseTime, TimedEvent{2, g.id, g.actionSerial});
 }
 
 void Game::startWings(Grunt& g) {
     g.wingTime = 20;
     ++g.wingSerial;
-    TimedEvent e;
-    e.kind = 26;
-    e.target = g.id;
-    e.serial = g.wingSerial;
-    schedule(500, e);
+    schedule(500, TimedEvent{26, g.id, g.wingSerial});
 }
 
 void Game::deliverHiddenItem(uint32_t player) {

@@ -149,11 +149,8 @@ void Game::moveWithToy(Grunt& g) {
     ++g.actionSerial;
     g.stepDuration = row->stepTime;
     g.activity = kActivityToy;
-    TimedEvent e;
-    e.kind = 16;
-    e.target = g.id;
-    e.serial = g.toySerial;
-    schedule(static_cast<uint32_t>(stepDelay(step.column - g.column, step.row - g.row, g.stepDuration)), e);
+    const int32_t delay = stepDelay(step.column - g.column, step.row - g.row, g.stepDuration);
+    schedule(static_cast<uint32_t>(delay), TimedEvent{16, g.id, g.toySerial});
 }
 
 void Game::flashAt(int32_t column, int32_t row) {
@@ -201,11 +198,7 @@ void Game::castSpell(Grunt& caster, int32_t spell) {
             other.activity = kActivityUnfreezing;
             other.activityStart = s.time;
             other.specialAnimation = "FREEZE";
-            TimedEvent e;
-            e.kind = 19;
-            e.target = other.id;
-            e.serial = other.freezeSerial;
-            schedule(10000, e);
+            schedule(10000, TimedEvent{19, other.id, other.freezeSerial});
         } else {
             other.health = 20;
         }
@@ -239,11 +232,7 @@ void Game::castPendingWand(Grunt& g) {
     g.activityStart = impl_->time;
     g.orderPending = 0;
     requestVoice(g, "VOICES/ZORBIT/WANDGRUNT/ITEM", {});
-    TimedEvent e;
-    e.kind = 38;
-    e.target = g.id;
-    e.serial = g.actionSerial;
-    schedule(1120, e);
+    schedule(1120, TimedEvent{38, g.id, g.actionSerial});
 }
 
 void Game::waveWandFor(uint32_t player) {
