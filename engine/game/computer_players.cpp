@@ -172,10 +172,9 @@ bool Game::workSearch(Grunt& g, bool brick) {
     if (g.stamina < 20) return false;
     const int32_t r = sightRange(g) + 1;
     std::vector<TilePoint> candidates;
-    for (int32_t dc = -r; dc <= r; ++dc)
-        for (int32_t dr = -r; dr <= r; ++dr) {
-            const int32_t c = g.column + dc, row = g.row + dr;
-            if (!s.inside(c, row)) continue;
+    // The square of sight, in the same order, but only where it covers the map.
+    for (int32_t c = std::max(g.column - r, 0); c <= std::min(g.column + r, s.width - 1); ++c)
+        for (int32_t row = std::max(g.row - r, 0); row <= std::min(g.row + r, s.height - 1); ++row) {
             if (brick ? (s.wordB(c, row) & kBBrickSpot) : (s.wordA(c, row) & kADiggable))
                 candidates.push_back({c, row});
         }

@@ -206,7 +206,7 @@ void Game::readObjects(const WwdLevel& level, int32_t levelNumber) {
             g.tool = fixed.empty() ? toolName(o.value3) : fixed;
             g.toy = toyName(o.value4);
             g.colour = g.aiKind.empty() && g.owner > 0 ? teamColourName(o.value5) : gruntColourName(o.value2);
-            g.sight = o.extra13;
+            g.sight = fileTile(o.extra13);
             g.stepTime = itemInfo(g.tool).stepTime;
             g.column = g.nextColumn = column;
             g.row = g.nextRow = row;

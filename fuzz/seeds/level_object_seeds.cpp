@@ -100,7 +100,9 @@ SeedSet levelObjects("level_objects", [] {
                                     {kCloud, 7, 7, 0, 0,
                                      {{kRectLeft | kEdge, 8}, {(kRectLeft + 1) | kEdge, 9}, {extra(10) | kEdge, 8}}},
                                     {kTeleporter, 3, 3, 0, 0, {{extra(5) | kEdge, 9}, {extra(6) | kEdge, 8}}},
-                                    {kExit, 4, 4, 0, 0, {{kValue5 | kEdge, 8}}}})});
+                                    {kExit, 4, 4, 0, 0, {{kValue5 | kEdge, 8}}},
+                                    {kStart, 5, 1, 0, 0, {{kValue5, 1}, {kValue2, 11}, {extra(13) | kEdge, 8}}},
+                                    {kStart, 6, 1, 0, 0, {{kValue5, 1}, {kValue2, 8}, {extra(13) | kEdge, 9}}}})});
     // A battle of four players on a small map: creation points, fortresses, way points.
     s.push_back({"battle", level({0, 9, 9, 0x1F, 6, 0xF6}, {},
                                  {{kCreation, 1, 1, 0, 0, {{kValue5, 0}}},
