@@ -22,12 +22,12 @@ bool allSlotsReady(const std::array<uint8_t, 5>& slots) {
 
 void Game::removePuddle(size_t index) {
     Impl& s = *impl_;
-    const Puddle p = s.puddles[index];
+    const int32_t objectIndex = s.puddles[index].objectIndex;
     s.puddles.erase(s.puddles.begin() + static_cast<std::ptrdiff_t>(index));
-    if (p.objectIndex >= 0) {
+    if (objectIndex >= 0) {
         SceneChange hide;
         hide.kind = 0;
-        hide.objectIndex = p.objectIndex;
+        hide.objectIndex = objectIndex;
         s.sceneChanges.push_back(hide);
     }
 }

@@ -25,6 +25,14 @@ public:
         word(static_cast<uint32_t>(s.size()));
         for (char c : s) byte(static_cast<uint8_t>(c));
     }
+    // Column and row of every record, in order.
+    template <typename Records>
+    void tiles(const Records& records) {
+        for (const auto& r : records) {
+            word(r.column);
+            word(r.row);
+        }
+    }
     uint32_t value() const { return h_; }
 
 private:
@@ -75,32 +83,17 @@ uint32_t Game::checksum() const {
         h.text(p.item);
         h.text(p.toyInBox);
     }
-    for (const Puddle& p : s.puddles) {
-        h.word(p.column);
-        h.word(p.row);
-    }
+    h.tiles(s.puddles);
     for (const CreationPoint& c : s.creationPoints) h.word(c.player);
     for (const Exit& e : s.exits) h.word(2u * static_cast<uint32_t>(e.player) + e.active);
     for (const Projectile& p : s.projectiles) {
         h.word(p.id);
         h.word(p.thrower);
     }
-    for (const TimeBomb& b : s.timeBombs) {
-        h.word(b.column);
-        h.word(b.row);
-    }
-    for (const Teleporter& t : s.teleporters) {
-        h.word(t.column);
-        h.word(t.row);
-    }
-    for (const RollingBall& b : s.rollingBalls) {
-        h.word(b.column);
-        h.word(b.row);
-    }
-    for (const KitchenSlime& k : s.kitchenSlimes) {
-        h.word(k.column);
-        h.word(k.row);
-    }
+    h.tiles(s.timeBombs);
+    h.tiles(s.teleporters);
+    h.tiles(s.rollingBalls);
+    h.tiles(s.kitchenSlimes);
     for (const Brick& b : s.bricks) {
         h.word(b.column);
         h.word(b.row);
