@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine/data/files.h"
+#include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_tiles.h"
@@ -234,6 +235,7 @@ void writeDemoFolder(const std::string& dest) {
     writeFile(joinPath(dest, "ZORBIT.REZ"), folder.rez);
     writeFile(joinPath(dest, "ZORBIT.ZZZ"), folder.zzz);
     writeDemoFonts(dest);
+    writeDemoExe(dest);
 }
 
 }  // namespace zorbit::testkit::demo
