@@ -8,11 +8,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq  # noqa: E402
+from cli_support import SYSTEM_PYTHON, Cli, eq  # noqa: E402
 
 cli = Cli()
 exes = cli.fixture("exes")
-PE_PYTHON = "/usr/bin/python3"
 IDS = [0, 1, 5, 15, 16, 33064, 33065, 33068, 33070, 33079, 40000, 40001, 4294967295]
 
 # Prints {"version": ..., "strings": {id: text}} as pefile reads the file:
@@ -42,7 +41,7 @@ print(json.dumps({"version": version, "strings": out}))
 
 
 def pefile_view(path, ids):
-    r = subprocess.run([PE_PYTHON, "-c", PEFILE_READER, path] + [str(i) for i in ids],
+    r = subprocess.run([SYSTEM_PYTHON, "-c", PEFILE_READER, path] + [str(i) for i in ids],
                        capture_output=True, check=True)
     return json.loads(r.stdout)
 

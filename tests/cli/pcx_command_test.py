@@ -6,18 +6,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq  # noqa: E402
+from cli_support import Cli, eq, pil_rgb  # noqa: E402
 
 cli = Cli()
 game = cli.fixture("pcx")
-PIL_PYTHON = "/usr/bin/python3"
-
-
-def pil_rgb(path):
-    r = subprocess.run([PIL_PYTHON, "-c", "import sys; from PIL import Image; "
-                        "im = Image.open(sys.argv[1]); sys.stdout.buffer.write(im.convert('RGB').tobytes()); "
-                        "sys.stderr.write('%dx%d' % im.size)", path], capture_output=True, check=True)
-    return r.stdout, r.stderr.decode()
 
 
 def test_pcx_pictures_equal_the_decoding_of_imagemagick_and_pil():

@@ -4,15 +4,13 @@ file's own bytes."""
 import json
 import os
 import struct
-import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq  # noqa: E402
+from cli_support import Cli, eq, pil_rgb  # noqa: E402
 
 cli = Cli()
 fonts = cli.fixture("fonts")
-PIL_PYTHON = "/usr/bin/python3"
 
 
 def read_font(name):
@@ -53,13 +51,6 @@ def draw(canvas, size, font, x, y, text, colour):
 
 def rgb(hexcolour):
     return tuple(int(hexcolour[i:i + 2], 16) for i in (0, 2, 4))
-
-
-def pil_rgb(path):
-    r = subprocess.run([PIL_PYTHON, "-c", "import sys; from PIL import Image; "
-                        "im = Image.open(sys.argv[1]); sys.stdout.buffer.write(im.convert('RGB').tobytes()); "
-                        "sys.stderr.write('%dx%d' % im.size)", path], capture_output=True, check=True)
-    return r.stdout, r.stderr.decode()
 
 
 def test_font_prints_glyphs_height_and_advance():
