@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "engine/data/files.h"
+#include "testkit/demo/demo_exe.h"
+#include "testkit/demo/demo_fonts.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_tiles.h"
 #include "testkit/rez_writer.h"
@@ -232,6 +234,8 @@ void writeDemoFolder(const std::string& dest) {
     DemoFolder folder = makeDemoFolder();
     writeFile(joinPath(dest, "ZORBIT.REZ"), folder.rez);
     writeFile(joinPath(dest, "ZORBIT.ZZZ"), folder.zzz);
+    writeDemoFonts(dest);
+    writeDemoExe(dest);
 }
 
 }  // namespace zorbit::testkit::demo

@@ -78,6 +78,19 @@ class Cli:
         sys.exit(1 if self.failures else 0)
 
 
+# Debian's Python, which sees python3-pil and python3-pefile.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+def pil_rgb(path):
+    """The picture's pixels as raw RGB bytes and its size as "WxH", as PIL
+    decodes it."""
+    r = subprocess.run([SYSTEM_PYTHON, "-c", "import sys; from PIL import Image; "
+                        "im = Image.open(sys.argv[1]); sys.stdout.buffer.write(im.convert('RGB').tobytes()); "
+                        "sys.stderr.write('%dx%d' % im.size)", path], capture_output=True, check=True)
+    return r.stdout, r.stderr.decode()
+
+
 def eq(actual, expected, what=""):
     if actual != expected:
         raise AssertionError("%s: expected %r, got %r" % (what, expected, actual))
