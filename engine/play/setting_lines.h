@@ -1,0 +1,30 @@
+#pragma once
+// The "key = value" lines of the small settings files beside the engine,
+// read leniently and replaced whole.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace zorbit {
+
+struct SettingLine {
+    std::string key;    // as written, without the blanks and tabs before "="
+    std::string value;  // everything after the first "="
+};
+
+// Every line (LF or CR LF) that holds "=", split at its first "=". Leading
+// blanks of the key stay, so an indented key never matches a known one.
+std::vector<SettingLine> settingLines(const std::string& text);
+
+// A value as the settings files read it: optional blanks and sign, then the
+// leading decimal digits (0 when there are none), limited to 32 bits; the
+// rest is ignored. The same rule as the command line's numbers, kept here so
+// that the launcher can share these files' code without the engine's.
+int32_t settingInt(const std::string& value);
+
+// Replaces the file atomically; false when it could not be written, and the
+// old file is then as it was.
+bool replaceTextFile(const std::string& path, const std::string& text);
+
+}  // namespace zorbit
