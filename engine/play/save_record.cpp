@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/play/setting_lines.h"
+
 namespace zorbit {
 namespace {
 
@@ -126,11 +128,14 @@ bool readSaveRecord(const std::string& path, SaveRecord& record) {
 }
 
 bool writeSaveRecord(const std::string& path, const SaveRecord& record) {
-    std::ofstream out(path, std::ios::trunc);  // text mode: CR LF on Windows
-    if (!out) return false;
-    out << formatSaveRecord(record);
-    out.flush();
-    return static_cast<bool>(out);
+    // CR LF in both builds, so that a recording reads the same everywhere;
+    // replaced whole, so that a failed save never destroys the previous one.
+    std::string text;
+    for (char c : formatSaveRecord(record)) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return replaceTextFile(path, text);
 }
 
 }  // namespace zorbit
