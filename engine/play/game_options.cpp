@@ -1,10 +1,7 @@
 #include "engine/play/game_options.h"
 
 #include <algorithm>
-#include <exception>
-#include <vector>
 
-#include "engine/data/files.h"
 #include "engine/play/setting_lines.h"
 
 namespace zorbit {
@@ -61,14 +58,9 @@ std::string formatOptions(const GameOptions& options) {
 }
 
 bool readOptions(const std::string& path, GameOptions& options) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = readFile(path);
-    } catch (const std::exception&) {
-        return false;
-    }
-    parseOptions(std::string(bytes.begin(), bytes.end()), options);
-    return true;
+    std::optional<std::string> text = readTextFile(path);
+    if (text) parseOptions(*text, options);
+    return text.has_value();
 }
 
 bool writeOptions(const std::string& path, const GameOptions& options) {

@@ -1,9 +1,7 @@
 #include "engine/play/progress.h"
 
 #include <algorithm>
-#include <exception>
 #include <filesystem>
-#include <vector>
 
 #include "engine/data/files.h"
 #include "engine/data/rez_archive.h"
@@ -41,20 +39,15 @@ std::string formatProgress(const Progress& p) {
 }
 
 ProgressFile readProgress(const std::string& path, Progress& progress) {
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = readFile(path);
-    } catch (const std::exception&) {
-        parseProgress("", progress);
-        // Anything at the path, even a folder, and a path that cannot even
-        // be looked at, may hold progress that a write would destroy.
-        std::error_code ec;
-        bool present = std::filesystem::exists(std::filesystem::path(resolvePath(path)), ec);
-        if (ec && ec != std::errc::no_such_file_or_directory) present = true;
-        return present ? ProgressFile::unreadable : ProgressFile::missing;
-    }
-    parseProgress(std::string(bytes.begin(), bytes.end()), progress);
-    return ProgressFile::read;
+    std::optional<std::string> text = readTextFile(path);
+    parseProgress(text.value_or(""), progress);
+    if (text) return ProgressFile::read;
+    // Anything at the path, even a folder, and a path that cannot even be
+    // looked at, may hold progress that a write would destroy.
+    std::error_code ec;
+    bool present = std::filesystem::exists(std::filesystem::path(resolvePath(path)), ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) present = true;
+    return present ? ProgressFile::unreadable : ProgressFile::missing;
 }
 
 bool writeProgress(const std::string& path, const Progress& progress) {

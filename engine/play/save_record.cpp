@@ -75,14 +75,8 @@ std::string formatSaveRecord(const SaveRecord& r) {
 
 bool parseSaveRecord(const std::string& text, SaveRecord& record) {
     SaveRecord r;
-    size_t start = 0;
     bool first = true;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : textLines(text)) {
         if (first) {
             if (line.compare(0, kHeaderLength, kHeader) != 0) return false;
             first = false;

@@ -7,15 +7,22 @@
 
 namespace zorbit {
 
-std::vector<SettingLine> settingLines(const std::string& text) {
-    std::vector<SettingLine> lines;
+std::vector<std::string> textLines(const std::string& text) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
+        lines.push_back(text.substr(start, end - start));
+        if (!lines.back().empty() && lines.back().back() == '\r') lines.back().pop_back();
         start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    }
+    return lines;
+}
+
+std::vector<SettingLine> settingLines(const std::string& text) {
+    std::vector<SettingLine> lines;
+    for (const std::string& line : textLines(text)) {
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
         std::string key = line.substr(0, eq);
@@ -30,6 +37,15 @@ int32_t settingInt(const std::string& value) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
+}
+
+std::optional<std::string> readTextFile(const std::string& path) {
+    try {
+        std::vector<uint8_t> bytes = readFile(path);
+        return std::string(bytes.begin(), bytes.end());
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 bool replaceTextFile(const std::string& path, const std::string& text) {

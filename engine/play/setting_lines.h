@@ -3,10 +3,14 @@
 // read leniently and replaced whole.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace zorbit {
+
+// The lines of a text file, LF or CR LF (one CR before the LF is dropped).
+std::vector<std::string> textLines(const std::string& text);
 
 struct SettingLine {
     std::string key;    // as written, without the blanks and tabs before "="
@@ -23,6 +27,8 @@ std::vector<SettingLine> settingLines(const std::string& text);
 // that the launcher can share these files' code without the engine's.
 int32_t settingInt(const std::string& value);
 
+// The file's text; nothing when it is missing or cannot be read.
+std::optional<std::string> readTextFile(const std::string& path);
 // Replaces the file atomically; false when it could not be written, and the
 // old file is then as it was.
 bool replaceTextFile(const std::string& path, const std::string& text);
