@@ -1,6 +1,7 @@
 #pragma once
-// The "key = value" lines of the small settings files beside the engine,
-// read leniently and replaced whole.
+// The small text files beside the engine (settings, progress, saves,
+// scripts): their lines, their "key = value" pairs read leniently, and
+// replacing them whole.
 
 #include <cstdint>
 #include <optional>
