@@ -5,6 +5,7 @@ prefix ("" natively, "wine" for the Windows build) and a scratch folder, so
 the same script tests both builds.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -49,6 +50,22 @@ class Cli:
         if r.returncode != 0:
             raise AssertionError("fixture %s: %s" % (name, r.err))
         return dest
+
+    def write_record(self, name, level, time, commands):
+        """A save record of the level at the given time with its commands
+        ("TIME LETTER A B C D E" lines), as `sim` and `-replay` read it."""
+        path = os.path.join(self.work, name)
+        with open(path, "w") as f:
+            f.write("clayforge save 1\nlevel %s\ntime %d\ncamera 0 0\n" % (level, time))
+            for c in commands:
+                f.write(c + "\n")
+        return path
+
+    def sim(self, gamedir, record):
+        """The game state as `sim` prints it after playing the record."""
+        r = self.tool_run("sim", gamedir, record)
+        eq(r.returncode, 0, "sim: " + r.err)
+        return json.loads(r.out.decode("utf-8"))
 
     def copy_engine(self, dest_dir):
         """A private copy of the engine, so its log and settings files beside
