@@ -11,7 +11,8 @@
 
 namespace zorbit::testkit::demo {
 
-// The demo's help-book texts use these ids (an "InGameText" object's value5).
+// Help-book texts for more demo levels (an "InGameText" object's value5),
+// besides the showcase level's kDemoHelpText.
 constexpr uint32_t kDemoHelpTextFirst = 33400;
 constexpr uint32_t kDemoHelpTextCount = 4;
 
