@@ -222,6 +222,7 @@ private:
     void uncover(Pickup& pickup);
     void startWings(Grunt& grunt);
     void deliverHiddenItem(uint32_t player);
+    void spyReveal(Grunt& spy);
     void playToy(Grunt& grunt, const std::string& toy, int32_t spell, bool own);
     void endToyPlay(Grunt& grunt);
     void moveWithToy(Grunt& grunt);
