@@ -1,7 +1,6 @@
 #include "testkit/demo/demo_exe.h"
 
 #include "engine/data/files.h"
-#include "testkit/demo/demo_play.h"
 #include "testkit/pe_writer.h"
 
 namespace zorbit::testkit::demo {
@@ -36,10 +35,6 @@ const std::map<uint32_t, std::u16string>& demoExeTexts() {
         {33203, u"Sand Pits"},
         {33204, u"Cloud Maze"},
         {33205, u"The Fortress"},
-        // The showcase level's help book.
-        {static_cast<uint32_t>(kDemoHelpText),
-         u"Coins and letters add to your score. Step on the checkpoint switch: if things go wrong, you start "
-         u"again from there."},
         {kDemoHelpTextFirst, u"Right-click a tile to send your selected grunts there."},
         {kDemoHelpTextFirst + 1, u"Walk a grunt onto a tool to pick it up. A shovel digs, a club bonks."},
         {kDemoHelpTextFirst + 2, u"A grunt standing on a switch holds the bridges up. Step off and they sink!"},

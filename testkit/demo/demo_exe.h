@@ -11,8 +11,7 @@
 
 namespace zorbit::testkit::demo {
 
-// Help-book texts for more demo levels (an "InGameText" object's value5),
-// besides the showcase level's kDemoHelpText.
+// The demo's help-book texts use these ids (an "InGameText" object's value5).
 constexpr uint32_t kDemoHelpTextFirst = 33400;
 constexpr uint32_t kDemoHelpTextCount = 4;
 

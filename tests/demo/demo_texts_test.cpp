@@ -5,7 +5,6 @@
 #include "engine/formats/font.h"
 #include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_folder.h"
-#include "testkit/demo/demo_play.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -34,7 +33,7 @@ TEST(DemoTexts, FolderHoldsFontsAndAnExecutableWithEveryText) {
     // The texts that the loading screen, the pause, the menus and the
     // showcase level's help book read.
     for (uint32_t id : {33064u, 33068u, 33143u, 33147u, 33175u, 33179u, 33182u, 33184u, 33186u, 33198u,
-                        static_cast<uint32_t>(testkit::demo::kDemoHelpText)})
+                        testkit::demo::kDemoHelpTextFirst})
         EXPECT_FALSE(exeString(v, id).empty()) << id;
     EXPECT_TRUE(tileColours(v, 1).empty());
 }
