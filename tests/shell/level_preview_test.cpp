@@ -21,6 +21,7 @@ std::string lastLogLine(const std::string& path) {
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line, last;
     while (std::getline(in, line)) last = line;
+    if (!last.empty() && last.back() == '\r') last.pop_back();  // the Windows log ends lines with CR LF
     return last;
 }
 
