@@ -7,10 +7,8 @@
 
 #include <cstdint>
 #include <exception>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "engine/anim/grunt_graphics.h"
@@ -20,6 +18,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/level_view.h"
 #include "engine/render/surface.h"
+#include "fuzz/scratch_folder.h"
 #include "testkit/demo/demo_folder.h"
 
 namespace {
@@ -32,12 +31,10 @@ constexpr int32_t kWidth = 320, kHeight = 240, kStatusBar = 160;
 constexpr size_t kMostTiles = size_t(1) << 22;
 
 const GameArchives& demoArchives() {
+    static const fuzz::ScratchFolder folder("clayforge-fuzz-level-view");  // outlives the archives mapped from it
     static const std::unique_ptr<GameArchives> archives = [] {
-        std::string dir = (std::filesystem::temp_directory_path() /
-                           ("clayforge-fuzz-level-view-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(dir);
-        testkit::demo::writeDemoFolder(dir);
-        return GameArchives::open(dir);
+        testkit::demo::writeDemoFolder(folder.path);
+        return GameArchives::open(folder.path);
     }();
     return *archives;
 }

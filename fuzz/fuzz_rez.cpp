@@ -5,12 +5,11 @@
 
 #include <cstdio>
 #include <exception>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "engine/data/rez_archive.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
@@ -22,11 +21,8 @@ std::string parentOf(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string dir = [] {
-        auto d = std::filesystem::temp_directory_path() / ("clayforge-fuzz-rez-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(d);
-        return d.string();
-    }();
+    static const zorbit::fuzz::ScratchFolder folder("clayforge-fuzz-rez");  // the game folder
+    const std::string& dir = folder.path;
     static const std::string path = dir + "/ZORBIT.REZ";
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
