@@ -498,6 +498,23 @@ std::vector<uint8_t> writeSmk(const SmkMovie& m) {
     return out;
 }
 
+std::vector<uint8_t> rawSmk(const RawSmk& r) {
+    std::vector<uint8_t> out{'S', 'M', 'K', static_cast<uint8_t>(r.version)};
+    for (uint32_t v : {r.width, r.height, r.frames, static_cast<uint32_t>(r.rate), r.flags}) put32(out, v);
+    for (int i = 0; i < 7; ++i) put32(out, 0);
+    put32(out, r.treeSize ? *r.treeSize : static_cast<uint32_t>(r.trees.size()));
+    for (int i = 0; i < 4; ++i) put32(out, 4 * 520);
+    put32(out, r.rateWord);
+    for (int i = 0; i < 7; ++i) put32(out, 0);
+    for (size_t f = 0; f < r.types.size(); ++f)
+        put32(out, f < r.sizes.size() ? r.sizes[f]
+                                      : f < r.frameData.size() ? static_cast<uint32_t>(r.frameData[f].size()) : 0);
+    out.insert(out.end(), r.types.begin(), r.types.end());
+    out.insert(out.end(), r.trees.begin(), r.trees.end());
+    for (const auto& f : r.frameData) out.insert(out.end(), f.begin(), f.end());
+    return out;
+}
+
 std::vector<uint8_t> damagedSmkHeader(bool smk4) {
     std::vector<uint8_t> h(104, 0);
     h[0] = 'S';

@@ -50,6 +50,20 @@ std::vector<uint8_t> writeSmk(const SmkMovie& movie);
 // The 6-bit palette word widened as the decoder does (c × 4 + c / 16).
 uint32_t smkWiden(uint32_t word6);
 
+// A movie assembled from hand-made parts, for damaged and unusual data.
+struct RawSmk {
+    char version = '2';
+    uint32_t width = 16, height = 16, frames = 1;
+    int32_t rate = 100;
+    uint32_t flags = 0, rateWord = 0;
+    std::optional<uint32_t> treeSize;   // default: the size of trees
+    std::vector<uint8_t> trees;
+    std::vector<uint8_t> types;         // one per frame entry
+    std::vector<std::vector<uint8_t>> frameData;
+    std::vector<uint32_t> sizes;        // default: the sizes of frameData
+};
+std::vector<uint8_t> rawSmk(const RawSmk& raw);
+
 // A 104-byte header whose signature is right but whose size is zero.
 std::vector<uint8_t> damagedSmkHeader(bool smk4 = false);
 
