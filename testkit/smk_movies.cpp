@@ -55,11 +55,7 @@ std::vector<uint32_t> smkTestPalette(int32_t f) {
 }
 
 SmkAudio smkTestAudio(uint32_t rate, bool stereo, bool wide, bool compressed, size_t sampleFrames) {
-    SmkAudio a;
-    a.rate = rate;
-    a.stereo = stereo;
-    a.wide = wide;
-    a.compressed = compressed;
+    SmkAudio a{rate, stereo, wide, compressed, {}};
     for (size_t i = 0; i < sampleFrames; ++i)
         for (int c = 0; c < (stereo ? 2 : 1); ++c) {
             double tone = std::sin(static_cast<double>(i) * (0.05 + 0.03 * c));

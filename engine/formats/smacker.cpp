@@ -70,16 +70,39 @@ void readBigTree(BitReader& in, SmackerBigTree& tree) {
     for (auto& e : r.esc) e = static_cast<uint16_t>(in.bits(16));
     r.node(0);
     in.bit();
+    const int bits = SmackerBigTree::kLookupBits;
+    tree.lookup.resize(size_t{1} << bits);
+    for (uint32_t pattern = 0; pattern < tree.lookup.size(); ++pattern) {
+        size_t i = 0;
+        uint32_t taken = 0;
+        while (tree.nodes[i].kind == 0 && taken < static_cast<uint32_t>(bits))
+            i = (pattern >> taken++) & 1 ? static_cast<size_t>(tree.nodes[i].one) : i + 1;
+        tree.lookup[pattern] = static_cast<uint32_t>(i) << 5 | taken;
+    }
 }
 
 inline uint16_t get(SmackerBigTree& t, BitReader& in) {
     if (t.nodes.empty()) return 0;
     const SmackerBigTree::Node* n = t.nodes.data();
-    size_t i = 0;
-    for (int steps = 0; n[i].kind == 0; ++steps) {
-        if (steps >= 512) return 0;
-        i = in.bit() ? static_cast<size_t>(n[i].one) : i + 1;
+    // The first bits through the lookup table, the rest of a long code from
+    // a 32-bit window, so the reader is touched once per value.
+    uint32_t window = in.peek(32);
+    const uint32_t e = t.lookup[window & ((1u << SmackerBigTree::kLookupBits) - 1)];
+    size_t i = e >> 5;
+    uint32_t taken = e & 31;
+    for (int steps = static_cast<int>(taken); n[i].kind == 0; ++steps) {
+        if (steps >= 512) {
+            in.skip(taken);
+            return 0;
+        }
+        if (taken == 32) {
+            in.skip(32);
+            window = in.peek(32);
+            taken = 0;
+        }
+        i = (window >> taken++) & 1 ? static_cast<size_t>(n[i].one) : i + 1;
     }
+    in.skip(taken);
     uint16_t v = n[i].kind == 1 ? n[i].value : t.recent[n[i].value];
     if (v != t.recent[0]) {
         t.recent[2] = t.recent[1];

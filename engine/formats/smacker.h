@@ -33,6 +33,10 @@ public:
         uint8_t kind = 0;    // 0 inner, 1 leaf, 2 escape
     };
     std::vector<Node> nodes;  // empty: the tree is absent and every value is 0
+    // For every pattern of the next kLookupBits bits: the node reached
+    // (bits 5 and up) and the bits taken to reach it (bits 0-4).
+    static constexpr int kLookupBits = 10;
+    std::vector<uint32_t> lookup;
     std::array<uint16_t, 3> recent{};
 };
 

@@ -4,7 +4,9 @@
 // bits past the end read as 0 and are counted, never an error, because
 // truncated streams occur in real movies and must still play.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -30,6 +32,22 @@ public:
         uint32_t v = 0;
         for (int i = 0; i < n; ++i) v |= bit() << i;
         return v;
+    }
+    // The next n bits (n <= 32) without taking them; bits past the end are 0.
+    uint32_t peek(int n) const {
+        uint64_t byte = pos_ >> 3, bytes = bits_ >> 3;
+        uint64_t word = 0;
+        if (byte + 8 <= bytes) {
+            std::memcpy(&word, data_ + byte, 8);  // both builds run on little-endian x86
+        } else {
+            for (uint64_t i = 0; byte + i < bytes && i < 8; ++i) word |= static_cast<uint64_t>(data_[byte + i]) << (8 * i);
+        }
+        return static_cast<uint32_t>((word >> (pos_ & 7)) & ((1ull << n) - 1));
+    }
+    void skip(unsigned n) {
+        uint64_t end = pos_ + n;
+        if (end > bits_) overrun_ += static_cast<uint32_t>(end - std::max(bits_, pos_));
+        pos_ = end;
     }
     bool overrun() const { return overrun_ != 0; }
     uint32_t overruns() const { return overrun_; }

@@ -30,7 +30,7 @@ public:
     // null. Raises "Film N fehlt in PATH" and the decoder's messages. Shows
     // the first frame at once.
     MoviePlayer(const std::string& packPath, int32_t number, MovieSound* sound);
-    // Pack bytes already in memory (tests, tools).
+    // Pack bytes already in memory (tests, tools); they must outlive the player.
     MoviePlayer(ByteView pack, const std::string& packPath, int32_t number, MovieSound* sound);
     ~MoviePlayer();
     MoviePlayer(const MoviePlayer&) = delete;

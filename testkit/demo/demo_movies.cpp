@@ -38,11 +38,16 @@ std::vector<uint8_t> draw(int32_t cell, F colour) {
     return pic;
 }
 
-SmkMovie logo() {
+SmkMovie sized(int32_t rate) {
     SmkMovie m;
     m.width = kW;
     m.height = kH;
-    m.rate = 80;
+    m.rate = rate;
+    return m;
+}
+
+SmkMovie logo() {
+    SmkMovie m = sized(80);
     for (int32_t f = 0; f < 16; ++f) {
         double r = 8 + f * 2.5, a = f * 0.4;
         double ox = kW / 2 + std::cos(a) * r, oy = kH / 2 + std::sin(a) * r * 0.6;
@@ -59,11 +64,8 @@ SmkMovie logo() {
 }
 
 SmkMovie intro() {
-    SmkMovie m;
+    SmkMovie m = sized(-10000);  // 100 ms in units of 10 µs
     m.smk4 = true;
-    m.width = kW;
-    m.height = kH;
-    m.rate = -10000;  // 100 ms in units of 10 µs
     const int32_t frames = 20;
     for (int32_t f = 0; f < frames; ++f) {
         SmkFrame fr{draw(2, [&](int32_t x, int32_t y) {
@@ -77,11 +79,7 @@ SmkMovie intro() {
                     f == 0 ? clayPalette(0) : std::vector<uint32_t>{}, {}};
         m.frames.push_back(std::move(fr));
     }
-    SmkAudio a;
-    a.rate = 11025;
-    a.stereo = true;
-    a.wide = true;
-    a.compressed = true;
+    SmkAudio a{11025, true, true, true, {}};
     const size_t n = static_cast<size_t>(a.rate) * frames / 10;
     for (size_t i = 0; i < n; ++i) {
         double t = static_cast<double>(i) / a.rate;
@@ -96,10 +94,7 @@ SmkMovie intro() {
 }
 
 SmkMovie final() {
-    SmkMovie m;
-    m.width = kW;
-    m.height = kH;
-    m.rate = 100;
+    SmkMovie m = sized(100);
     m.ring = true;
     for (int32_t f = 0; f < 10; ++f) {
         SmkFrame fr{draw(4, [&](int32_t x, int32_t y) {

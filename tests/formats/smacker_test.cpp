@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "testkit/smk_movies.h"
 #include "testkit/smk_writer.h"
 #include "testkit/zlib_writer.h"
@@ -96,10 +99,25 @@ TEST(Smacker, DeepTreesAreRefused) {
     testkit::BitWriter big;
     big.bits(1, 1).bits(0, 1).bits(0, 1).bits(0, 16).bits(0, 16).bits(0, 16);
     for (int i = 0; i < 300; ++i) big.bits(1, 1);
+    // Shallow but with 512 leaves: more than any 8-bit tree can need.
+    testkit::BitWriter wide;
+    wide.bits(1, 1).bits(1, 1);
+    std::function<void(int)> full = [&](int depth) {
+        if (depth == 9) {
+            wide.bits(0, 1).bits(0, 8);
+            return;
+        }
+        wide.bits(1, 1);
+        full(depth + 1);
+        full(depth + 1);
+    };
+    full(0);
     struct Case {
         std::vector<uint8_t> trees;
         const char* message;
-    } cases[] = {{small.bytes(), "Smacker: Baum zu tief"}, {big.bytes(), "Smacker: großer Baum zu tief"}};
+    } cases[] = {{small.bytes(), "Smacker: Baum zu tief"},
+                 {big.bytes(), "Smacker: großer Baum zu tief"},
+                 {wide.bytes(), "Smacker: Baum zu tief"}};
     for (const Case& c : cases) {
         RawSmk r = oneFrame({0, 0, 0, 0}, 0);
         r.trees = c.trees;
