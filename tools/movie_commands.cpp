@@ -19,7 +19,9 @@ std::vector<uint8_t> wavBytes(const SmackerAudio& a) {
     auto put = [&](uint32_t v, int n) {
         for (int i = 0; i < n; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
     };
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+    auto tag = [&](const char* t) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(t[i]));
+    };
     const uint32_t data = static_cast<uint32_t>(a.samples.size() * 2), channels = static_cast<uint32_t>(a.channels);
     tag("RIFF");
     put(36 + data, 4);

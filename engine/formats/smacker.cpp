@@ -160,15 +160,19 @@ bool SmackerMovie::nextFrame() {
     uint32_t size = sizes_[f];
     if (next_ + size > data_.size()) return false;
     ByteView frame = data_.sub(static_cast<uint32_t>(next_), size);
-    ++frame_;
-    next_ += size;
+    // A frame that raises an error is not counted: the picture stays the
+    // last good one.
+    auto done = [&] {
+        ++frame_;
+        next_ += size;
+        return true;
+    };
 
     uint32_t pos = 0;
     if (types_[f] & 1) {
         uint32_t length = size > 0 ? frame.u8(0) * 4u : 0;
         if (length > size) throw std::runtime_error("Smacker: Palette zu lang");
-        if (length == 0) return true;  // damaged: nothing marks where the audio or video would start
-        decodePalette(frame.sub(1, length - 1));
+        if (length == 0) return done();  // damaged: nothing marks where the audio or video would start
         pos = length;
     }
     for (int k = 1; k < 8; ++k) {
@@ -176,11 +180,12 @@ bool SmackerMovie::nextFrame() {
         if (!frame.fits(pos, 4)) throw std::runtime_error("Smacker: Tonblock abgeschnitten");
         uint32_t length = frame.u32(pos);
         if (length > size - pos) throw std::runtime_error("Smacker: Tonblock abgeschnitten");
-        if (length < 4) return true;  // damaged: a length that does not cover itself
+        if (length < 4) return done();  // damaged: a length that does not cover itself
         pos += length;
     }
+    if (types_[f] & 1) decodePalette(frame.sub(1, frame.u8(0) * 4u - 1));
     decodeVideo(frame.sub(pos, size - pos));
-    return true;
+    return done();
 }
 
 void SmackerMovie::decodePalette(ByteView chunk) {

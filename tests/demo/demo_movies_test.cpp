@@ -32,7 +32,9 @@ TEST(DemoMovies, LogoIntroAndFinalPlayWhole) {
         } else {
             EXPECT_TRUE(a.samples.empty());
         }
-        if (n == 2) EXPECT_EQ(m.pixels(), first) << "the ring frame returns to frame 0";
+        if (n == 2) {
+            EXPECT_EQ(m.pixels(), first) << "the ring frame returns to frame 0";
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "engine/data/files.h"
 #include "testkit/smk_movies.h"
 #include "testkit/smk_writer.h"
 #include "testkit/zlib_writer.h"
@@ -315,9 +316,9 @@ TEST(Smacker, MoviesInThePack) {
     EXPECT_EQ(moviePackIn(dir.path()), "");
     std::filesystem::create_directories(dir.file("MOVIEZ"));
     dir.write("MOVIEZ/ZORBITLO.FEC", {1});
-    EXPECT_EQ(moviePackIn(dir.path()), dir.file("MOVIEZ/ZORBITLO.FEC"));
+    EXPECT_EQ(moviePackIn(dir.path()), resolvePath(joinPath(joinPath(dir.path(), "MOVIEZ"), "ZORBITLO.FEC")));
     dir.write("MOVIEZ/ZORBIT.FEC", {1});
-    EXPECT_EQ(moviePackIn(dir.path()), dir.file("MOVIEZ/ZORBIT.FEC"));
+    EXPECT_EQ(moviePackIn(dir.path()), resolvePath(joinPath(joinPath(dir.path(), "MOVIEZ"), "ZORBIT.FEC")));
     EXPECT_EQ(movieNumber("LOGO"), 0);
     EXPECT_EQ(movieNumber("INTRO"), 1);
     EXPECT_EQ(movieNumber("FINAL"), 2);

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "testkit/smk_movies.h"
+#include "testkit/smk_writer.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -103,6 +104,20 @@ TEST(MoviePlayer, MissingMovieNamesNumberAndPack) {
     for (int32_t n : {2, -1})
         EXPECT_EQ(test::messageOf([&] { MoviePlayer player(p.view(), "X/MOVIEZ/ZORBIT.FEC", n, nullptr); }),
                   "Film " + std::to_string(n) + " fehlt in X/MOVIEZ/ZORBIT.FEC");
+}
+
+TEST(MoviePlayer, DamagedFrameEndsTheMovie) {
+    testkit::RawSmk r;
+    r.frames = 3;
+    r.trees = {0};
+    r.types = {0, 0, 1};
+    r.frameData = {{0, 0, 0, 0}, {0, 0, 0, 0}, {2, 0, 0, 0}};  // frame 2: palette longer than its frame
+    Pack p{testkit::rawSmk(r)};
+    FakeSound sound;
+    MoviePlayer player(p.view(), "pack", 0, &sound);
+    player.advance(250);
+    EXPECT_EQ(player.movie().frameIndex(), 1);
+    EXPECT_FALSE(player.running());
 }
 
 TEST(MoviePlayer, OpensTheMappedPack) {
