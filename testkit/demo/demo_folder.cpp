@@ -8,6 +8,7 @@
 #include "engine/data/files.h"
 #include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_fonts.h"
+#include "testkit/demo/demo_movies.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_play.h"
 #include "testkit/demo/demo_tiles.h"
@@ -291,6 +292,7 @@ void writeDemoFolder(const std::string& dest) {
     writeFile(joinPath(dest, "ZORBIT.ZZZ"), folder.zzz);
     writeDemoFonts(dest);
     writeDemoExe(dest);
+    writeDemoMovies(dest);
 }
 
 }  // namespace zorbit::testkit::demo
