@@ -31,10 +31,10 @@ int32_t floor32(int32_t v) { return v >= 0 ? v / 32 : -((-v + 31) / 32); }
 bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool living(const Grunt& g) { return !g.dead && !g.removed && !g.leaving; }
 
-std::string chipPicture(const char* kind, const std::string& item) {
-    char frame[16];
-    std::snprintf(frame, sizeof frame, "/FRAME%03d", static_cast<int>(itemCode(item)));
-    return std::string("GAME/IMAGEZ/INGAMEICONZ/") + kind + frame;
+// An item's chip: picture number = the item's code.
+const Image* chip(ImageCache& cache, const char* kind, const std::string& item) {
+    const int32_t code = itemCode(item);
+    return code > 0 ? cache.frame(std::string("GAME/IMAGEZ/INGAMEICONZ/") + kind, code) : nullptr;
 }
 
 }  // namespace
@@ -627,18 +627,18 @@ void Controls::drawOverlays(Surface& surface) const {
     }
     // The action menu with the grunt's tool and toy.
     if (menuGrunt_ != 0) {
-        if (const Image* bar = cache.image(menuPicture)) surface.draw(*bar, menuLeft_, menuTop_);
+        if (const Image* bar = cache.frame(menuPicture, 1)) surface.draw(*bar, menuLeft_, menuTop_);
         if (const Grunt* owner = game.state().grunt(menuGrunt_)) {
             const int32_t ry = pointerY_ - menuTop_;
-            auto chip = [&](const std::string& item, int32_t dx) {
+            auto drawChip = [&](const std::string& item, int32_t dx) {
                 if (item.empty()) return;
                 const int32_t rx = pointerX_ - menuLeft_;
                 const bool hover = ry >= buttonY && ry < buttonY + buttonSize && rx >= dx && rx < dx + buttonSize;
-                if (const Image* icon = cache.image(chipPicture(hover ? "HIGHCHIPZ" : "NORMCHIPZ", item) + ".PID"))
+                if (const Image* icon = chip(cache, hover ? "HIGHCHIPZ" : "NORMCHIPZ", item))
                     surface.draw(*icon, menuLeft_ + dx, menuTop_ + buttonY);
             };
-            chip(owner->tool, toolButtonX);
-            chip(owner->toy, toyButtonX);
+            drawChip(owner->tool, toolButtonX);
+            drawChip(owner->toy, toyButtonX);
         }
     }
 }
@@ -656,7 +656,7 @@ void Controls::drawCursor(Surface& surface) const {
     const uint32_t player = run_.game().localPlayer() & 3;
     const int32_t slot = run_.bar().draggedSlot() >= 0 ? run_.bar().draggedSlot() : pendingSlot_;
     if (slot >= 0 && slot < 12 && !s.inventory[player][slot].empty()) {
-        if (const Image* icon = cache.image(chipPicture("NORMCHIPZ", s.inventory[player][slot]) + ".PID"))
+        if (const Image* icon = chip(cache, "NORMCHIPZ", s.inventory[player][slot]))
             surface.drawCentred(*icon, pointerX_, pointerY_);
         return;
     }

@@ -24,6 +24,7 @@ constexpr int64_t helpDelayMs = 1160;
 constexpr int64_t battleMessageMs = 5000;
 // Level objects this far outside the view still sound their animation events.
 constexpr int32_t soundMargin = 64;
+const char* const curseMusic = "GAME/MIDIZ/CURSE.XMI";
 
 ByteView readLevelBytes(const GameArchives& archives, const std::string& path, std::vector<uint8_t>& loose) {
     if (archives.find(path) || !fileExists(path)) return archives.read(path);
@@ -79,6 +80,8 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
                view_->stats().animated);
 
     logLevelViewReport(*view_, 0);
+
+    sounds_.playLevelMusic(path_);
 
     // The player's own exits first, so that H and Tab visit them before the others.
     const WwdPlane& plane = level_->mainPlane();
@@ -269,6 +272,16 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
         helpShown_ = false;
     }
     game_.advance(stepMs);
+    if (isBattle()) {
+        const Game::Impl& s = game_.state();
+        const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
+        const bool cursed = std::any_of(curses.begin(), curses.end(), [&](uint32_t until) { return until > s.time; });
+        if (cursed != cursedMusic_) {
+            cursedMusic_ = cursed;
+            if (cursed) sounds_.playMusic(curseMusic);
+            else sounds_.playLevelMusic(path_);
+        }
+    }
     applyOutputs();
     handleGameEvents();
     handleHelpAndCheckpoint();

@@ -184,6 +184,7 @@ private:
     std::map<int32_t, std::string> lastPickups_;
     std::string battleMessage_;
     int64_t battleMessageUntil_ = -1;
+    bool cursedMusic_ = false;
 
     // Presentation only: never reaches the simulation.
     uint32_t presentationRandom_ = 0x2545F491u;

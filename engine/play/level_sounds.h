@@ -23,6 +23,8 @@ public:
     }
     virtual void stopAll() {}
     virtual void playMusic(const std::string& piece) { (void)piece; }
+    // The level's own music (from the level, else its area's), afresh or back after another piece.
+    virtual void playLevelMusic(const std::string& levelPath) { (void)levelPath; }
 };
 
 // The sound paths named by an animation frame's event text: tokens

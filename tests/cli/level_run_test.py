@@ -29,7 +29,8 @@ def play(name, script, *args):
     engine_dir = os.path.join(cli.work, name)
     engine = cli.copy_engine(engine_dir)
     level = [] if "-level" in args else ["-level", "1"]
-    r = cli.run(engine, "-data", demo, *level, "-headless", "-script", script, *args)
+    data = [] if "-data" in args else ["-data", demo]
+    r = cli.run(engine, *data, *level, "-headless", "-script", script, *args)
     with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
         log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
     eq(r.returncode, 0, name + " exit code: " + r.err + "\n" + "\n".join(log))
@@ -100,10 +101,23 @@ def test_a_missing_button_is_logged_and_the_script_goes_on():
 
 
 def test_teleport_and_give_report_what_they_cannot_do():
-    log = play("actions", "teleport 0 0; +100: give NOSUCHTOOL; +100: teleport 8 8; +100: give SHOVEL; +100: quit")
+    log = play("actions", "teleport 3 3; +100: give NOSUCHTOOL; +100: teleport 8 8; +100: give SHOVEL; +100: quit")
     eq(lines_starting(log, "Skript: "), ["Skript: teleport nicht möglich (Grunt läuft oder Kachel belegt)",
                                          "Skript: give nicht möglich (kein Grunt oder unbekanntes Werkzeug)"],
        "only the impossible ones")
+
+
+def test_a_secret_level_is_entered_when_the_archive_has_it():
+    # The first grunt walks onto the trigger two tiles to its right.
+    for fixture, entered in [("secret-level", True), ("secret-level-missing", False)]:
+        game = cli.fixture(fixture)
+        log = play("secret-" + fixture, "grunt 1; +100: tile 4 1; t=5000: quit", "-data", game)
+        eq("Geheimlevel AREA1/WORLDZ/LEVEL101.WWD" in log, True, "\n".join(log))
+        started = lines_starting(log, "Level AREA1/WORLDZ/LEVEL101.WWD: ")
+        missing = "Geheimlevel AREA1/WORLDZ/LEVEL101.WWD liegt nicht im Archiv" in log
+        eq((len(started), missing), (1, False) if entered else (0, True), fixture)
+        eq(log[-1].startswith("zorbit: Ende nach 250 Bildern, 250 Schritten, Spielzeit 5000 ms, Level AREA1/WORLDZ/%s"
+                              % ("LEVEL101.WWD" if entered else "LEVEL1.WWD")), True, log[-1])
 
 
 def test_a_headless_script_without_quit_is_refused():

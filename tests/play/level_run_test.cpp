@@ -180,15 +180,14 @@ TEST(LevelControls, BookmarksAndExitsAreVisitedInTurn) {
 TEST(LevelControls, ClicksAndGesturesBecomeCommands) {
     Folder folder({{levelPath, testLevel(wideRows(14, 15), {{2, 2}, {4, 2}})}});
     auto run = folder.start();
-    run->setCamera(0, 0);
-    run->step(20, pointer(-1, -1));  // arms the gestures
+    run->step(20, pointer(-1, -1));  // arms the gestures; the narrow level is centred
     const auto& grunts = run->game().state().grunts;
     ASSERT_EQ(grunts.size(), 2u);
     auto [gx, gy] = run->game().pixelPosition(grunts[0]);
     clickAt(*run, run->pictureX(gx), run->pictureY(gy));
     EXPECT_EQ(lettersOf(run->game()), "S");
     ASSERT_EQ(run->game().state().selection[0], std::vector<int32_t>{grunts[0].id});
-    clickAt(*run, 8 * 32 + 10, 9 * 32 + 10);  // an empty tile: move there
+    clickAt(*run, run->pictureX(8 * 32 + 10), run->pictureY(9 * 32 + 10));  // an empty tile: move there
     EXPECT_EQ(lettersOf(run->game()), "SM");
     const GameCommand move = run->game().state().commandLog.back();
     EXPECT_EQ(move.a, 8u * 32 + 16);
