@@ -69,6 +69,8 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
                 break;
             }
     }
+    // Scripts locate their targets before the first step: the camera is where that step will keep it.
+    limitCamera();
 
     int32_t secretLetters = 0;
     for (const Pickup& p : s.pickups) {

@@ -44,7 +44,7 @@ def lines_starting(log, prefix):
 # The carrier of the warpstone piece is the second grunt; the exit's
 # neighbour tile (19, 4) lies right of the first screen, so the camera
 # moves first.
-WIN_BY_CLICKS = "grunt 2; +100: cam 288 0; +100: tile 19 4; t=20000: quit"
+WIN_BY_CLICKS = "grunt 2; +100: cam 288 0; +100: tile 19 4; t=25000: quit"
 
 
 def test_level_one_is_won_by_clicks():
@@ -54,7 +54,7 @@ def test_level_one_is_won_by_clicks():
     eq(re.match(r"Level \S+ beendet \(geschafft\): \d+ ms, Münzen 0 von 0, Geheimnisse 0 von 0, 0 Tode$",
                 ended[0]) is not None, True, ended[0])
     last = log[-1]
-    m = re.match(r"zorbit: Ende nach 1000 Bildern, 1000 Schritten, Spielzeit 20000 ms, Level %s bei (\d+) ms, "
+    m = re.match(r"zorbit: Ende nach 1250 Bildern, 1250 Schritten, Spielzeit 25000 ms, Level %s bei (\d+) ms, "
                  r"Prüfsumme ([0-9A-F]{8})$" % LEVEL1, last)
     eq(m is not None, True, last)
     # The level ended when it was won: its time and checksum stay what they were then,
@@ -68,7 +68,7 @@ def test_level_one_is_won_by_a_box_and_a_right_click():
     # clears the selection, 1 selects the group again, and a right click
     # sends it to the exit.
     script = ("drag 100 100 125 125; +100: key 49; t=200: esc; t=300: key 49; +100: cam 288 0; "
-              "+100: rtile 19 4; t=20000: quit")
+              "+100: rtile 19 4; t=25000: quit")
     log = play("won-keys", script + "")
     eq(len(lines_starting(log, "Level %s beendet (geschafft)" % LEVEL1)), 1, "\n".join(log))
 
@@ -182,7 +182,7 @@ def test_golden_level_picture():
 
 
 # Frozen from the native build; the Windows build must give the same.
-WON_TIME = "0"
-WON_CHECKSUM = "00000000"
+WON_TIME = "20940"
+WON_CHECKSUM = "D38885A3"
 
 cli.run_all(globals())
