@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/data/files.h"
-#include "engine/platform/headless_window.h"
 #include "engine/level/wwd.h"
+#include "engine/platform/headless_window.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
 #include "engine/shell/display_settings.h"
@@ -235,7 +235,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
                    report.gameTimeMs);
     // The application goes first, then the window (restoring the display),
-    // then the surface.
+    // then the surface; the script last.
     app.reset();
     window.reset();
     surface.reset();
