@@ -64,17 +64,15 @@ def test_level_one_is_won_by_clicks():
 
 
 def test_level_one_is_won_by_a_box_and_a_right_click():
-    # A box around the carrier alone, Ctrl+1 keeps it as group 1, Esc
-    # clears the selection, 1 selects the group again, and a right click
-    # sends it to the exit.
-    script = ("drag 100 100 125 125; +100: key 49; t=200: esc; t=300: key 49; +100: cam 288 0; "
-              "+100: rtile 19 4; t=25000: quit")
+    # A box around the carrier alone, C centres the camera on it, H on the
+    # exit, and a right click beside the exit sends the carrier there.
+    script = "t=100: drag 100 100 125 125; +100: key 67; +100: key 72; +100: rtile 19 4; t=25000: quit"
     log = play("won-keys", script + "")
     eq(len(lines_starting(log, "Level %s beendet (geschafft)" % LEVEL1)), 1, "\n".join(log))
 
 
 def test_destruct_loses_the_level_two_seconds_after_the_loss():
-    log = play("lost", "key 71; +100: button DESTRUCT; t=10000: quit")
+    log = play("lost", "t=100: key 71; +100: button DESTRUCT; t=10000: quit")
     eq("Seitenleiste: Destruct" in log, True, "button line")
     eq("Destruct" in log, True, "destruct line")
     ended = lines_starting(log, "Level %s beendet" % LEVEL1)
@@ -83,14 +81,15 @@ def test_destruct_loses_the_level_two_seconds_after_the_loss():
 
 
 def test_quit_question_opens_closes_and_leaves():
-    log = play("quit", "esc; +200: button NO; +200: esc; +200: button YES; +200: quit")
+    log = play("quit", "t=100: esc; +200: button NO; +200: esc; +200: button YES; +200: quit")
     eq(log.count("Esc: Rückfrage zum Verlassen"), 2, "asked twice")
     eq("Level %s verlassen" % LEVEL1 in log, True, "left")
     eq(lines_starting(log, "Level %s beendet" % LEVEL1), [], "not finished")
 
 
 def test_pause_and_resume_by_key_and_button():
-    log = play("pause", "key 80; +200: key 80; +200: key 71; +100: button PAUSE; +200: button PAUSE; +200: quit")
+    log = play("pause", "t=100: key 80; +200: key 80; +200: key 71; +100: button PAUSE; +200: button PAUSE; "
+                        "+200: quit")
     eq([line for line in log if line in ("Pause", "weiter", "Seitenleiste: Pause")],
        ["Pause", "weiter", "Seitenleiste: Pause", "Pause", "Seitenleiste: Pause", "weiter"], "pause lines")
 
@@ -111,12 +110,13 @@ def test_a_secret_level_is_entered_when_the_archive_has_it():
     # The first grunt walks onto the trigger two tiles to its right.
     for fixture, entered in [("secret-level", True), ("secret-level-missing", False)]:
         game = cli.fixture(fixture)
-        log = play("secret-" + fixture, "grunt 1; +100: tile 4 1; t=5000: quit", "-data", game)
+        # The grunts drop in first; the order waits for them.
+        log = play("secret-" + fixture, "t=100: grunt 1; +100: tile 4 1; t=15000: quit", "-data", game)
         eq("Geheimlevel AREA1/WORLDZ/LEVEL101.WWD" in log, True, "\n".join(log))
         started = lines_starting(log, "Level AREA1/WORLDZ/LEVEL101.WWD: ")
         missing = "Geheimlevel AREA1/WORLDZ/LEVEL101.WWD liegt nicht im Archiv" in log
         eq((len(started), missing), (1, False) if entered else (0, True), fixture)
-        eq(log[-1].startswith("zorbit: Ende nach 250 Bildern, 250 Schritten, Spielzeit 5000 ms, Level AREA1/WORLDZ/%s"
+        eq(log[-1].startswith("zorbit: Ende nach 750 Bildern, 750 Schritten, Spielzeit 15000 ms, Level AREA1/WORLDZ/%s"
                               % ("LEVEL101.WWD" if entered else "LEVEL1.WWD")), True, log[-1])
 
 
@@ -135,8 +135,8 @@ def shot_of(name, script, *args):
     shots = lines_starting(log, "Bild gespeichert: ")
     eq(len(shots), 1, "\n".join(log))
     path = os.path.join(cli.work, name, "shot.bmp")
-    eq(shots[0], "Bild gespeichert: %s (Ablaufzeit %s, Level)" % (path, shots[0].split("Ablaufzeit ")[1][:-7]),
-       "shot line")
+    eq(re.match(r"Bild gespeichert: %s \(Ablaufzeit \d+ ms, Level\)$" % re.escape(path), shots[0]) is not None, True,
+       shots[0])
     with open(path, "rb") as f:
         return f.read()
 
@@ -151,8 +151,8 @@ def test_the_bar_moves_folds_and_shows_each_tab():
     # The same moment of the level with the bar on the right, on the left,
     # folded, and on each tab: every picture differs from the others.
     pictures = {}
-    for name, keys in [("right", ""), ("left", "key 219; +20: "), ("folded", "key 189; +20: "),
-                       ("resources", "key 83; +20: "), ("statistics", "key 68; +20: "), ("game", "key 71; +20: ")]:
+    for name, keys in [("right", ""), ("left", "t=100: key 219; "), ("folded", "t=100: key 189; "),
+                       ("resources", "t=100: key 83; "), ("statistics", "t=100: key 68; "), ("game", "t=100: key 71; ")]:
         shot = os.path.join(cli.work, "bar-" + name, "shot.bmp")
         pictures[name] = shot_of("bar-" + name, "%st=400: shot %s; +20: quit" % (keys, shot), "-res", "320x240")
     names = list(pictures)
@@ -166,7 +166,7 @@ def test_the_bar_moves_folds_and_shows_each_tab():
 
 def test_golden_level_picture():
     shot = os.path.join(cli.work, "golden", "shot.bmp")
-    picture = shot_of("golden", "grunt 2; +100: rtile 6 3; t=1000: shot %s; +20: quit" % shot, "-res", "320x240")
+    picture = shot_of("golden", "t=100: grunt 2; +100: rtile 6 3; t=1000: shot %s; +20: quit" % shot, "-res", "320x240")
     path = os.path.join(golden_dir, "level-run-level1.bmp")
     if rewrite:
         with open(path, "wb") as f:
