@@ -649,6 +649,8 @@ void Controls::drawFollowMark(Surface& surface) const {
         surface.drawCentred(*sprite, run_.playLeft() + run_.playWidth() - 40, run_.pictureHeight() - 40);
 }
 
+bool Controls::hasPointerPicture() const { return run_.cache().frame(pointerCursor, 1) != nullptr; }
+
 void Controls::drawCursor(Surface& surface) const {
     if (pointerX_ < 0 || pointerY_ < 0) return;
     ImageCache& cache = run_.cache();

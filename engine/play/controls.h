@@ -38,6 +38,7 @@ public:
     // The aiming line, the selection box and the action menu.
     void drawOverlays(Surface& surface) const;
     void drawCursor(Surface& surface) const;
+    bool hasPointerPicture() const;
     // The camera sprite while a grunt is followed.
     void drawFollowMark(Surface& surface) const;
 

@@ -170,7 +170,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 saveDisplayMode(o, *window);
             }
             window->setConfineWanted(app->levelRunning());
-            window->setSystemCursor(!app->levelRunning() || app->frontendOverLevel());
+            window->setSystemCursor(!app->levelRunning() || app->frontendOverLevel() || !app->levelDrawsCursor());
         }
 
         FrameInput input;

@@ -258,6 +258,8 @@ void ZorbitApp::endLevel(bool finished) {
     armed_ = false;
 }
 
+bool ZorbitApp::levelDrawsCursor() const { return level_ && level_->controls().hasPointerPicture(); }
+
 ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
     if (!level_) return lastLevel_;
     LevelSummary s;

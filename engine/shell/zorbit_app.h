@@ -68,6 +68,9 @@ public:
     bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
     bool frontendOverLevel() const { return false; }
+    // The running level draws its own cursor (its pointer picture exists);
+    // otherwise the system's cursor stays visible.
+    bool levelDrawsCursor() const;
     LevelRun* level() { return level_.get(); }
     const LevelRun* level() const { return level_.get(); }
     bool paused() const { return paused_; }

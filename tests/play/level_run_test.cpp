@@ -401,6 +401,50 @@ TEST(LevelRun, ALevelThatDoesNotLoadLeavesTheRunningOne) {
                 folder.log().back().rfind("Level AREA1/WORLDZ/LEVEL101.WWD nicht ladbar: ", 0) == 0);
 }
 
+TEST(LevelRun, SaveAndLoadKeysReplayTheCommandsOnAFreshLevel) {
+    Folder folder({{levelPath, testLevel(wideRows(20, 20), {{2, 2}, {3, 2}})}});
+    ZorbitApp app(*folder.archives, 640, 480);
+    app.setSavePath(folder.dir.file("savegame.txt"));
+    ASSERT_TRUE(app.startLevel(levelPath));
+    app.update(20, FrameInput{});
+    app.level()->game().select(static_cast<uint32_t>(app.level()->game().state().grunts[1].id), false);
+    app.level()->game().move(10 * 32 + 16, 10 * 32 + 16);
+    for (int i = 0; i < 50; ++i) app.update(20, FrameInput{});
+    app.update(20, keys({113}));  // F2
+    EXPECT_TRUE(folder.logged("Spielstand gespeichert: " + folder.dir.file("savegame.txt")));
+    const uint32_t checksum = app.level()->game().checksum();
+    const uint32_t time = app.level()->game().state().time;
+    app.update(20, FrameInput{});
+    app.update(20, keys({114}));  // F3
+    EXPECT_TRUE(folder.logged("Spielstand geladen: 2 Befehle, Levelzeit " + std::to_string(time) + " ms"));
+    EXPECT_EQ(app.level()->game().state().time, time);
+    EXPECT_EQ(app.level()->game().checksum(), checksum);
+    // A save that cannot be read leaves the level running as it is.
+    writeFile(folder.dir.file("savegame.txt"), std::string("not a save\n"));
+    const LevelRun* before = app.level();
+    app.update(20, FrameInput{});
+    app.update(20, keys({119}));  // F8
+    EXPECT_EQ(app.level(), before);
+}
+
+TEST(LevelRun, MuteKeysRememberTheVolume) {
+    Folder folder({{levelPath, testLevel(wideRows(20, 20), {{2, 2}})}});
+    ZorbitApp app(*folder.archives, 640, 480);
+    ASSERT_TRUE(app.startLevel(levelPath));
+    app.options().soundVolume = 7;
+    app.options().voiceVolume = 0;
+    FrameInput ctrl = keys({77, 83, 86});
+    ctrl.ctrlForKeys = true;
+    app.update(20, ctrl);
+    EXPECT_EQ(app.options().musicVolume, 0);
+    EXPECT_EQ(app.options().soundVolume, 0);
+    EXPECT_EQ(app.options().voiceVolume, 10);  // nothing remembered: 10
+    app.update(20, ctrl);
+    EXPECT_EQ(app.options().musicVolume, 10);
+    EXPECT_EQ(app.options().soundVolume, 7);
+    EXPECT_EQ(app.options().voiceVolume, 0);
+}
+
 TEST(LevelNumbers, AreasAndStagesOfTheCampaign) {
     struct Case {
         const char* path;
