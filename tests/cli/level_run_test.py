@@ -166,7 +166,7 @@ def test_the_bar_moves_folds_and_shows_each_tab():
 
 def test_golden_level_picture():
     shot = os.path.join(cli.work, "golden", "shot.bmp")
-    picture = shot_of("golden", "t=100: grunt 2; +100: rtile 6 3; t=1000: shot %s; +20: quit" % shot, "-res", "320x240")
+    picture = shot_of("golden", "t=100: grunt 2; +100: rtile 3 5; t=1000: shot %s; +20: quit" % shot, "-res", "320x240")
     path = os.path.join(golden_dir, "level-run-level1.bmp")
     if rewrite:
         with open(path, "wb") as f:
