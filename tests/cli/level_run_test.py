@@ -120,6 +120,30 @@ def test_a_secret_level_is_entered_when_the_archive_has_it():
                               % ("LEVEL101.WWD" if entered else "LEVEL1.WWD")), True, log[-1])
 
 
+SHOWCASE = ["-level", "5"]
+
+
+def test_checkpoint_is_saved_on_its_switch_and_f9_returns_to_it():
+    # A grunt walks onto the checkpoint switch (13, 6); F9 later takes the
+    # level back there, and twice gives the same state.
+    script = "t=100: tile 8 4; +100: tile 13 6; t=14000: key 120; +100: key 120; t=15000: quit"
+    log = play("checkpoint", script, *SHOWCASE)
+    saved = lines_starting(log, "Kontrollpunkt gesichert (Levelzeit ")
+    back = lines_starting(log, "zurück zum Kontrollpunkt (Levelzeit ")
+    eq((len(saved), back), (1, ["zurück zum Kontrollpunkt (Levelzeit 13980 ms)",
+                                "zurück zum Kontrollpunkt (Levelzeit 14080 ms)"]), "\n".join(log))
+    # Without a checkpoint F9 does nothing.
+    log = play("no-checkpoint", "t=100: key 120; +100: quit", *SHOWCASE)
+    eq(lines_starting(log, "zurück zum Kontrollpunkt"), [], "no checkpoint yet")
+
+
+def test_the_help_book_text_shows_after_its_pickup_and_a_click_closes_it():
+    script = "t=100: tile 8 2; +100: tile 11 2; t=13000: click 100 100; +100: click 100 100; t=14000: quit"
+    log = play("help", script, *SHOWCASE)
+    shown = lines_starting(log, "Hilfebuch: ")
+    eq(shown, ["Hilfebuch: 54 Zeichen"], "\n".join(log))
+
+
 def test_a_headless_script_without_quit_is_refused():
     engine_dir = os.path.join(cli.work, "endless")
     engine = cli.copy_engine(engine_dir)
