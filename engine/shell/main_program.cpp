@@ -108,7 +108,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
     app->setBlurBorders(o.blurBorders);
-    if (!isBackgroundRun()) app->setSavePath(joinPath(executableDirectory(), "savegame.txt"));
+    if (!isBackgroundRun()) {
+        const std::string dir = executableDirectory();
+        app->useSettingsFiles(joinPath(dir, "options.ini"), joinPath(dir, "progress.ini"), joinPath(dir, "savegame.txt"));
+    }
 
     bool network = o.host || !o.joinAddress.empty();
     if (o.host) {

@@ -50,6 +50,14 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
 
 ZorbitApp::~ZorbitApp() = default;
 
+void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                                 const std::string& savePath) {
+    readOptions(optionsPath, options_);
+    optionsPath_ = optionsPath;
+    progressPath_ = readProgress(progressPath, progress_) == ProgressFile::unreadable ? "" : progressPath;
+    savePath_ = savePath;
+}
+
 void ZorbitApp::loadSharedResources() {
     if (resourcesLoaded_) return;
     resourcesLoaded_ = true;
@@ -63,7 +71,8 @@ void ZorbitApp::loadSharedResources() {
 bool ZorbitApp::startLevel(const std::string& path) {
     loadSharedResources();
     sounds_.stopAll();
-    const LevelSettings settings = levelSettingsFrom(options_.opponents, options_.maxZorbit);
+    const LevelSettings settings =
+        levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
     std::unique_ptr<LevelRun> fresh;
     try {
         fresh = std::make_unique<LevelRun>(archives_, path, width_, height_, sounds_, settings, resources_);
@@ -211,7 +220,9 @@ void ZorbitApp::muteKey(const std::string& which) {
     } else {
         volume = remembered_[i] > 0 ? remembered_[i] : 10;
     }
-    volume = std::clamp(volume, 0, 10);
+    clampOptions(options_);
+    if (!optionsPath_.empty() && !writeOptions(optionsPath_, options_))
+        logMessage("Einstellungen nicht schreibbar: %s", optionsPath_.c_str());
 }
 
 void ZorbitApp::saveGame() {
@@ -238,6 +249,24 @@ bool ZorbitApp::loadGame() {
     return true;
 }
 
+void ZorbitApp::recordProgress(const LevelRun& run) {
+    if (!recordWin(progress_, campaignNumber(archives_, run.path()), run.game().state().secretLetters)) return;
+    if (progressPath_.empty()) return;
+    if (writeProgress(progressPath_, progress_))
+        logMessage("Spielstand: Level 1 bis %d frei (%s)", progress_.unlocked, progressPath_.c_str());
+}
+
+std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
+    if (level < 1 || level > campaignLevelCount) return "";
+    const int32_t first = (level - 1) / 4 * 4 + 1;
+    uint8_t mask = 0;
+    for (int32_t n = first; n < first + 4; ++n) mask |= progress_.warp[static_cast<size_t>(n)];
+    std::string letters;
+    for (int bit = 0; bit < 4; ++bit)
+        if (mask & (1u << bit)) letters += "WARP"[bit];
+    return letters;
+}
+
 void ZorbitApp::endLevel(bool finished) {
     LevelRun& run = *level_;
     paused_ = false;
@@ -245,7 +274,9 @@ void ZorbitApp::endLevel(bool finished) {
     lastLevel_ = levelSummary();
     if (finished) {
         const bool won = run.outcome() == 1;
+        if (won) recordProgress(run);
         result_ = run.result(won);
+        result_.warpLetters = warpLettersOfArea(result_.level);
         const ResultRecord& r = result_;
         logMessage("Level %s beendet (%s): %d ms, Münzen %d von %d, Geheimnisse %d von %d, %d Tode",
                    run.path().c_str(), won ? "geschafft" : "verloren", static_cast<int>(r.time), r.coins, r.coinsTotal,

@@ -15,20 +15,14 @@
 #include "engine/data/rez_archive.h"
 #include "engine/platform/frame_input.h"
 #include "engine/play/level_run.h"
+#include "engine/play/game_options.h"
 #include "engine/play/level_sounds.h"
+#include "engine/play/progress.h"
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/render/surface.h"
 
 namespace zorbit {
-
-// The options a level uses, with their defaults until the options file is read.
-struct PlayOptions {
-    int32_t soundVolume = 10, voiceVolume = 10, musicVolume = 10;
-    int32_t scrollSpeed = 3;
-    std::array<int32_t, 3> opponents{2, 2, 2};
-    int32_t maxZorbit = 8;
-};
 
 // Pixels per second of a scroll speed option (values outside 1..5 are clamped).
 double scrollPixelsPerSecond(int32_t option);
@@ -44,7 +38,16 @@ public:
     void setBlurBorders(bool on) { blurBorders_ = on; }
     // Where F2/F5 and the Save button write and F3/F8 and Load read; empty: no saving.
     void setSavePath(const std::string& path) { savePath_ = path; }
-    PlayOptions& options() { return options_; }
+    // Reads the options and the progress and remembers the three files for
+    // writing (a progress file that exists but cannot be read is never
+    // overwritten).
+    void useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                          const std::string& savePath);
+    // Where the mute keys write the options and a won level the progress; empty: nowhere.
+    void setOptionsPath(const std::string& path) { optionsPath_ = path; }
+    void setProgressPath(const std::string& path) { progressPath_ = path; }
+    GameOptions& options() { return options_; }
+    Progress& progress() { return progress_; }
 
     // Start actions.
     // Starts or restarts a level by its archive path (or a loose file). The
@@ -99,6 +102,10 @@ private:
     void saveGame();
     bool loadGame();
     void muteKey(const std::string& which);
+    // A won campaign level opens the next one and keeps its warp letters.
+    void recordProgress(const LevelRun& run);
+    // The warp letters found in the area of a campaign level, in "WARP" order.
+    std::string warpLettersOfArea(int32_t level) const;
     void loadSharedResources();
 
     const GameArchives& archives_;
@@ -108,7 +115,9 @@ private:
     bool blurBorders_ = true;
     bool quit_ = false;
     bool leftBefore_ = false;
-    PlayOptions options_;
+    GameOptions options_;
+    Progress progress_;
+    std::string optionsPath_, progressPath_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
     std::string savePath_;
     bool resourcesLoaded_ = false;
