@@ -81,6 +81,11 @@ void Game::drainStamina(Grunt& g, bool toolUse) {
     schedule(static_cast<uint32_t>(e.p), e);
 }
 
+int32_t Game::toolRange(const std::string& tool) {
+    const Ranged* r = rangedTool(tool);
+    return r ? r->range : 0;
+}
+
 bool Game::inRange(const Grunt& g, int32_t column, int32_t row) const {
     const Ranged* r = rangedTool(effectiveToolOf(g));
     if (!r) return false;

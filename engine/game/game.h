@@ -111,6 +111,8 @@ public:
     void damage(Grunt& victim, int32_t amount, int32_t fromColumn, int32_t fromRow, int32_t attackerId);
     bool canUseToolOn(const Grunt& grunt, int32_t column, int32_t row) const;
     bool inRange(const Grunt& grunt, int32_t column, int32_t row) const;
+    // Tiles a ranged tool reaches; 0 for tools that act next to the grunt.
+    static int32_t toolRange(const std::string& tool);
     // mode 0 plain pointer, 1 tool order pending, 2 toy order pending; changes nothing.
     bool wouldAct(const Grunt& grunt, int32_t column, int32_t row, int mode) const;
     void placeTimeBomb(int32_t column, int32_t row, bool lit);

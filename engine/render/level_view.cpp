@@ -500,7 +500,7 @@ std::vector<AnimatedItem> LevelView::animatedItemsIn(int32_t left, int32_t top, 
         for (const ViewItem& i : *list)
             if (!i.hidden && i.animation && !i.animationPath.empty() && i.x >= left && i.x <= right && i.y >= top &&
                 i.y <= bottom)
-                out.push_back({i.sequence, i.animationPath, i.x, i.y, int64_t(now) - i.start, i.once});
+                out.push_back({i.sequence, i.animationPath, i.x, i.y, int64_t(now) - i.start, i.once, i.animation});
     return out;
 }
 

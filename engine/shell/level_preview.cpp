@@ -16,6 +16,7 @@
 #include "engine/platform/headless_window.h"
 #include "engine/render/camera.h"
 #include "engine/render/level_view.h"
+#include "engine/render/level_view_report.h"
 #include "engine/shell/log.h"
 #include "engine/shell/program_modes.h"
 
@@ -72,11 +73,7 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         std::vector<GruntView> gallery = gruntGallery(cameraX, cameraY);
         grunts.insert(grunts.end(), gallery.begin(), gallery.end());
     }
-    const LevelViewStats& s = view.stats();
-    logMessage("Levelansicht: %dx%d Pixel, %zu Objekte sichtbar, %zu verborgen, %zu ohne Bild, %zu Kacheln fehlen",
-               s.mainWidth, s.mainHeight, view.itemCount(), s.hidden, s.withoutPicture, s.missingTiles);
-    logMessage("Animationen: %zu Objekte animiert, %zu als Standbild, %zu Vorschau-Grunts", s.animated,
-               s.stillFallbacks, grunts.size());
+    logLevelViewReport(view, grunts.size());
 
     Surface surface(width, height);
     std::unique_ptr<GameWindow> window =
