@@ -1,0 +1,180 @@
+#include "engine/audio/xmi.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "engine/audio/midi_numbers.h"
+
+namespace zorbit {
+namespace {
+
+struct Chunk {
+    std::string id;
+    ByteView body;
+};
+
+// IFF chunks with big-endian lengths, padded to even length. Positions are
+// 64-bit so that a length near 4 GiB cannot wrap past the end.
+std::vector<Chunk> splitChunks(ByteView bytes) {
+    std::vector<Chunk> chunks;
+    const uint64_t end = bytes.size();
+    uint64_t pos = 0;
+    while (pos + 8 <= end) {
+        const auto at = static_cast<uint32_t>(pos);
+        std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
+        const uint32_t length = bytes.u32be(at + 4);
+        if (length > end - pos - 8) throw std::runtime_error("XMI: Block \"" + id + "\" reicht über das Ende");
+        chunks.push_back({id, bytes.sub(at + 8, length)});
+        pos += 8 + uint64_t(length) + (length & 1u);
+    }
+    return chunks;
+}
+
+bool hasType(const Chunk& c, const char* type) {
+    return c.body.size() >= 4 && std::equal(type, type + 4, c.body.data());
+}
+
+ByteView behindType(const Chunk& c) { return c.body.sub(4, c.body.size() - 4); }
+
+uint32_t readXmiVlq(ByteReader& r) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t b = r.u8();
+        value = (value << 7) | (b & 0x7F);
+        if (!(b & 0x80)) return value;
+    }
+    throw std::runtime_error("XMI: VLQ länger als 4 Byte");
+}
+
+struct Emitted {
+    uint64_t tick;
+    std::vector<uint8_t> bytes;
+};
+
+void putVlq(std::vector<uint8_t>& out, uint64_t value) {
+    if (value > kMaxMidiVlq)
+        throw std::runtime_error("XMI: Abstand von " + std::to_string(value) +
+                                 " Ticks passt in keine MIDI-Datei");
+    writeMidiVlq(out, static_cast<uint32_t>(value));
+}
+
+}  // namespace
+
+std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& stats) {
+    stats = XmiStats{};
+    std::vector<ByteView> sequences;
+    for (const Chunk& top : splitChunks(bytes)) {
+        if (top.id == "FORM" && hasType(top, "XDIR")) {
+            for (const Chunk& sub : splitChunks(behindType(top)))
+                if (sub.id == "INFO" && sub.body.size() >= 2) stats.declaredSequences = sub.body.u16(0);
+        } else if (top.id == "CAT " && hasType(top, "XMID")) {
+            for (const Chunk& sub : splitChunks(behindType(top)))
+                if (sub.id == "FORM" && hasType(sub, "XMID")) sequences.push_back(behindType(sub));
+        } else if (top.id == "FORM" && hasType(top, "XMID")) {
+            sequences.push_back(behindType(top));
+        }
+    }
+    stats.sequences = static_cast<uint32_t>(sequences.size());
+    if (sequences.empty()) throw std::runtime_error("XMI: kein FORM XMID gefunden");
+    if (sequence >= sequences.size())
+        throw std::runtime_error("XMI: Stück " + std::to_string(sequence) + " gibt es nicht (" +
+                                 std::to_string(sequences.size()) + " vorhanden)");
+    ByteView events;
+    bool haveEvents = false;
+    for (const Chunk& c : splitChunks(sequences[sequence])) {
+        if (c.id == "TIMB") stats.hasTimbres = true;
+        if (c.id == "RBRN") stats.hasBranches = true;
+        if (c.id == "EVNT") {
+            events = c.body;
+            haveEvents = true;
+        }
+    }
+    if (!haveEvents) throw std::runtime_error("XMI: EVNT-Block fehlt");
+
+    std::vector<Emitted> out;
+    uint64_t tick = 0, lastOff = 0;
+    bool ended = false;
+    ByteReader r(events);
+    while (!ended && r.remaining() > 0) {
+        const uint32_t at = r.pos();
+        const uint8_t status = r.u8();
+        if (status < 0x80) {
+            tick += status;
+            continue;
+        }
+        ++stats.events;
+        const uint8_t kind = status & 0xF0;
+        if (kind == 0x90) {
+            const uint8_t note = r.u8(), velocity = r.u8();
+            const uint32_t duration = readXmiVlq(r);
+            const uint8_t off = static_cast<uint8_t>(0x80 | (status & 0x0F));
+            if (velocity == 0) {
+                out.push_back({tick, {off, note, 64}});
+            } else {
+                out.push_back({tick, {status, note, velocity}});
+                const uint64_t offTick = tick + std::max<uint32_t>(duration, 1);
+                out.push_back({offTick, {off, note, 64}});
+                ++stats.notes;
+                lastOff = std::max(lastOff, offTick);
+            }
+        } else if (kind == 0xB0) {
+            const uint8_t controller = r.u8(), value = r.u8();
+            if (controller == 116) ++stats.loopStarts;
+            if (controller == 117) ++stats.loopEnds;
+            out.push_back({tick, {status, controller, value}});
+        } else if (kind == 0xC0 || kind == 0xD0) {
+            out.push_back({tick, {status, r.u8()}});
+        } else if (kind == 0x80 || kind == 0xA0 || kind == 0xE0) {
+            const uint8_t a = r.u8(), b = r.u8();
+            out.push_back({tick, {status, a, b}});
+        } else if (status == 0xF0 || status == 0xF7) {
+            const uint32_t length = readXmiVlq(r);
+            const ByteView data = r.bytes(length);
+            Emitted e{tick, {status}};
+            writeMidiVlq(e.bytes, length);
+            e.bytes.insert(e.bytes.end(), data.data(), data.data() + data.size());
+            out.push_back(std::move(e));
+        } else if (status == 0xFF) {
+            const uint8_t type = r.u8();
+            const uint32_t length = readXmiVlq(r);
+            const ByteView data = r.bytes(length);
+            if (type == 0x2F) {
+                ended = true;
+            } else if (type == 0x51) {
+                if (length == 3 && stats.firstTempo == 0)
+                    stats.firstTempo = (uint32_t(data.u8(0)) << 16) | (uint32_t(data.u8(1)) << 8) | data.u8(2);
+            } else {
+                Emitted e{tick, {0xFF, type}};
+                writeMidiVlq(e.bytes, length);
+                e.bytes.insert(e.bytes.end(), data.data(), data.data() + data.size());
+                out.push_back(std::move(e));
+            }
+        } else {
+            throw std::runtime_error("XMI: unbekannter Status " + std::to_string(status) + " bei Byte " +
+                                     std::to_string(at));
+        }
+    }
+    if (!ended) throw std::runtime_error("XMI: keine Endmarke (FF 2F) im EVNT-Block");
+    const uint64_t endTick = std::max(lastOff, tick);
+    stats.endTick = endTick;
+
+    std::stable_sort(out.begin(), out.end(), [](const Emitted& a, const Emitted& b) { return a.tick < b.tick; });
+    std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    uint64_t previous = 0;
+    for (const Emitted& e : out) {
+        putVlq(track, e.tick - previous);
+        track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+        previous = e.tick;
+    }
+    putVlq(track, endTick - previous);
+    track.insert(track.end(), {0xFF, 0x2F, 0x00});
+
+    std::vector<uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 60, 'M', 'T', 'r', 'k'};
+    const auto length = static_cast<uint32_t>(track.size());
+    for (int shift = 24; shift >= 0; shift -= 8) file.push_back(static_cast<uint8_t>(length >> shift));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+}  // namespace zorbit
