@@ -88,7 +88,7 @@ std::shared_ptr<const MidiSong> MusicPlayer::load(const std::string& path) {
             XmiStats stats;
             const std::vector<uint8_t> midi = convertXmi(bytes, 0, stats);
             song = std::make_shared<MidiSong>(parseMidi(ByteView(midi.data(), static_cast<uint32_t>(midi.size()))));
-            logMessage("Musik: %s gewandelt, %zu Noten, %.1f s", key.c_str(), size_t(stats.notes), song->duration);
+            logMessage("Musik: %s gewandelt, %u Noten, %.1f s", key.c_str(), unsigned(stats.notes), song->duration);
         }
     } catch (const std::exception& e) {
         logMessage("Musik: %s: %s", key.c_str(), e.what());
