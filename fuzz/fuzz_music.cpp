@@ -3,8 +3,6 @@
 // MIDI reader accepts; a song that parses is played by the sequencer with
 // loops and a follow-up song, and stopping it leaves no note sounding.
 
-#include <array>
-#include <bitset>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -12,6 +10,7 @@
 #include "engine/audio/midi.h"
 #include "engine/audio/midi_sequencer.h"
 #include "engine/audio/xmi.h"
+#include "fuzz/sounding_notes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
@@ -36,18 +35,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     for (size_t i = 1; i < song->events.size(); ++i)
         if (song->events[i].time < song->events[i - 1].time) __builtin_trap();
-    std::bitset<16 * 128> on;
-    zorbit::MidiSend out = [&on](uint32_t m) {
-        const uint32_t kind = m & 0xF0, index = (m & 0x0F) * 128 + ((m >> 8) & 0x7F);
-        if (kind == 0x90 && ((m >> 16) & 0x7F) > 0) on[index] = true;
-        else if (kind == 0x80 || kind == 0x90) on[index] = false;
-    };
+    zorbit::fuzz::SoundingNotes notes;
+    zorbit::MidiSend out = [&notes](uint32_t m) { notes.send(m); };
     zorbit::MidiSequencer seq;
     seq.play(song, data[0] & 1, out);
     seq.queue(song, true);
     for (int i = 0; i < 64; ++i) seq.advance(0.25 / (1 + i % 7), out);
     seq.setVolume(0.3f, out);
     seq.stop(out);
-    if (on.any()) __builtin_trap();
+    if (notes.on.any()) __builtin_trap();
     return 0;
 }

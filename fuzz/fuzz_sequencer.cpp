@@ -2,10 +2,10 @@
 // flags): advance always returns, whatever the loops, so that the music
 // thread never spins under its lock; stopping leaves no note sounding.
 
-#include <bitset>
 #include <memory>
 
 #include "engine/audio/midi_sequencer.h"
+#include "fuzz/sounding_notes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 4) return 0;
@@ -22,17 +22,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         song->events.push_back({time, 0, status | uint32_t(data[i + 2] & 0x7F) << 8 | uint32_t(data[i + 3] & 0x7F) << 16});
     }
     if (time > song->duration) song->duration = time;
-    std::bitset<16 * 128> on;
-    zorbit::MidiSend out = [&on](uint32_t m) {
-        const uint32_t kind = m & 0xF0, index = (m & 0x0F) * 128 + ((m >> 8) & 0x7F);
-        if (kind == 0x90 && ((m >> 16) & 0x7F) > 0) on[index] = true;
-        else if (kind == 0x80 || kind == 0x90) on[index] = false;
-    };
+    zorbit::fuzz::SoundingNotes notes;
+    zorbit::MidiSend out = [&notes](uint32_t m) { notes.send(m); };
     zorbit::MidiSequencer seq;
     seq.play(song, data[2] & 1, out);
     if (data[2] & 2) seq.queue(song, data[2] & 4);
     for (int i = 0; i < 40; ++i) seq.advance(data[2] & 8 ? 0.25 : 0.002 * i, out);
     seq.stop(out);
-    if (on.any()) __builtin_trap();
+    if (notes.on.any()) __builtin_trap();
     return 0;
 }

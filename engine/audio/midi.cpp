@@ -1,5 +1,7 @@
 #include "engine/audio/midi.h"
 
+#include "engine/audio/midi_numbers.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -7,15 +9,7 @@
 namespace zorbit {
 namespace {
 
-uint32_t readVlq(ByteReader& r) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t b = r.u8();
-        value = (value << 7) | (b & 0x7F);
-        if (!(b & 0x80)) return value;
-    }
-    throw std::runtime_error("MIDI: VLQ länger als 4 Byte");
-}
+uint32_t readVlq(ByteReader& r) { return readMidiVlq(r, "MIDI: VLQ länger als 4 Byte"); }
 
 struct Entry {
     uint64_t tick;  // 64-bit: many long deltas must not wrap and reorder the song

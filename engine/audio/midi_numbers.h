@@ -3,7 +3,10 @@
 // follows, at most four bytes.
 
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
+
+#include "engine/data/byte_view.h"
 
 namespace zorbit {
 
@@ -19,6 +22,17 @@ inline void writeMidiVlq(std::vector<uint8_t>& out, uint32_t value) {
     } while (value && n < 4);
     while (n > 1) out.push_back(static_cast<uint8_t>(groups[--n] | 0x80));
     out.push_back(groups[0]);
+}
+
+// Raises tooLong (the reader's own message) for a fifth byte.
+inline uint32_t readMidiVlq(ByteReader& r, const char* tooLong) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) {
+        const uint8_t b = r.u8();
+        value = (value << 7) | (b & 0x7F);
+        if (!(b & 0x80)) return value;
+    }
+    throw std::runtime_error(tooLong);
 }
 
 }  // namespace zorbit

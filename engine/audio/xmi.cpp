@@ -37,15 +37,7 @@ bool hasType(const Chunk& c, const char* type) {
 
 ByteView behindType(const Chunk& c) { return c.body.sub(4, c.body.size() - 4); }
 
-uint32_t readXmiVlq(ByteReader& r) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) {
-        const uint8_t b = r.u8();
-        value = (value << 7) | (b & 0x7F);
-        if (!(b & 0x80)) return value;
-    }
-    throw std::runtime_error("XMI: VLQ länger als 4 Byte");
-}
+uint32_t readXmiVlq(ByteReader& r) { return readMidiVlq(r, "XMI: VLQ länger als 4 Byte"); }
 
 struct Emitted {
     uint64_t tick;
