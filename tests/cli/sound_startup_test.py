@@ -78,4 +78,35 @@ def test_without_a_device_the_run_is_silent_with_its_log_lines():
     eq(lines[-1], sound[3], "the sound output closes last")
 
 
+def test_real_directsound_path_feeds_its_buffer():
+    # Wine's ALSA driver on ALSA's null device: every DirectSound call
+    # succeeds and the play cursor moves, so the output thread really
+    # locks, mixes into and advances the looping buffer.
+    if not cli.is_wine:
+        print("skipped: DirectSound exists only in the Windows build")
+        return
+    demo = os.path.join(cli.work, "demo")
+    r = cli.tool_run("demo", demo)
+    eq(r.returncode, 0, "demo folder: " + r.err)
+    conf = os.path.join(cli.work, "asound-null.conf")
+    with open(conf, "w") as f:
+        f.write("pcm.!default { type null }\n")
+    env = {"WINEDLLOVERRIDES": "mscoree,mshtml,winemenubuilder.exe=;winepulse.drv=d", "ALSA_CONFIG_PATH": conf}
+    engine_dir = os.path.join(cli.work, "engine-directsound")
+    engine = cli.copy_engine(engine_dir)
+    shot = os.path.join(engine_dir, "shot.bmp")
+    r = cli.run(engine, "-data", demo, "-headless", "-shot", shot, "-shot-at", "1.0", "-sound", "GAME/SOUNDZ/NOPE",
+                env=env, timeout=120)
+    eq(r.returncode, 0, "exit code: " + r.err)
+    lines = read_log(os.path.join(engine_dir, "zorbit.log")).splitlines()
+    if not any(l.startswith("Ton: DirectSound ") for l in lines):
+        print("skipped: Wine offers no DirectSound device here: %r" % [l for l in lines if l.startswith("Ton")])
+        return
+    eq("Ton: DirectSound 22050 Hz 16 Bit Stereo, Puffer 500 ms, Vorlauf 100 ms" in lines, True, "device line")
+    end = [l for l in lines if l.startswith("Ton: ") and " s ausgegeben, " in l]
+    eq(len(end), 1, "closing line")
+    seconds = float(end[0].split()[1])
+    eq(seconds > 0.1, True, "frames written: " + end[0])
+
+
 cli.run_all(globals())
