@@ -79,6 +79,7 @@ MidiSong parseMidi(ByteView bytes) {
     if (song.division == 0) throw std::runtime_error("MIDI: Zeitbasis 0");
 
     std::vector<Entry> entries;
+    entries.reserve(bytes.size() / 4);
     uint64_t endTick = 0;
     const uint64_t end = bytes.size();
     uint64_t pos = 8 + uint64_t(headerLength);
@@ -96,7 +97,11 @@ MidiSong parseMidi(ByteView bytes) {
     if (song.tracks != declaredTracks)
         throw std::runtime_error("MIDI: Kopf nennt " + std::to_string(declaredTracks) + " Spuren, gefunden " +
                                  std::to_string(song.tracks));
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tick < b.tick; });
+    // A single track (every converted piece) is in order already.
+    const auto byTick = [](const Entry& a, const Entry& b) { return a.tick < b.tick; };
+    if (!std::is_sorted(entries.begin(), entries.end(), byTick))
+        std::stable_sort(entries.begin(), entries.end(), byTick);
+    song.events.reserve(entries.size());
 
     const bool smpte = song.division & 0x8000;
     double secondsPerTick = 0.5 / song.division;

@@ -45,37 +45,48 @@ void Mixer::stopAll() {
     voices_.clear();
 }
 
+namespace {
+
+// One voice into the mix buffer; the channel count is a template argument
+// so that the mono and stereo loops carry no per-frame test of it.
+template <uint32_t ch>
+void mixVoice(MixerVoice& v, float* m, uint32_t frames) {
+    const SoundClip& c = *v.clip;
+    const uint64_t F = c.frames();
+    const int16_t* s = c.samples.data();
+    const float leftGain = v.volume * std::min(1.0f - v.pan, 1.0f);
+    const float rightGain = v.volume * std::min(1.0f + v.pan, 1.0f);
+    for (uint32_t i = 0; i < frames; ++i) {
+        if ((v.position >> 32) >= F) {
+            if (!v.loop) break;
+            v.position %= F << 32;
+        }
+        const uint64_t p = v.position >> 32;
+        uint64_t q = p + 1;
+        if (q >= F) q = v.loop ? 0 : p;
+        const float t = float(uint32_t(v.position)) * (1.0f / 4294967296.0f);
+        const float a = s[p * ch], b = s[q * ch];
+        const float left = a + (b - a) * t;
+        float right = left;
+        if constexpr (ch == 2) {
+            const float a2 = s[p * 2 + 1], b2 = s[q * 2 + 1];
+            right = a2 + (b2 - a2) * t;
+        }
+        m[2 * i] += left * leftGain;
+        m[2 * i + 1] += right * rightGain;
+        v.position += v.step;
+    }
+}
+
+}  // namespace
+
 void Mixer::mix(int16_t* out, uint32_t frames) {
     std::lock_guard<std::mutex> guard(lock_);
     mixBuffer_.assign(size_t(frames) * 2, 0.0f);
     float* m = mixBuffer_.data();
     for (MixerVoice& v : voices_) {
-        const SoundClip& c = *v.clip;
-        const uint64_t F = c.frames();
-        const uint32_t ch = c.channels;
-        const int16_t* s = c.samples.data();
-        const float leftGain = v.volume * std::min(1.0f - v.pan, 1.0f);
-        const float rightGain = v.volume * std::min(1.0f + v.pan, 1.0f);
-        for (uint32_t i = 0; i < frames; ++i) {
-            if ((v.position >> 32) >= F) {
-                if (!v.loop) break;
-                v.position %= F << 32;
-            }
-            const uint64_t p = v.position >> 32;
-            uint64_t q = p + 1;
-            if (q >= F) q = v.loop ? 0 : p;
-            const float t = float(uint32_t(v.position)) * (1.0f / 4294967296.0f);
-            const float a = s[p * ch], b = s[q * ch];
-            const float left = a + (b - a) * t;
-            float right = left;
-            if (ch == 2) {
-                const float a2 = s[p * ch + 1], b2 = s[q * ch + 1];
-                right = a2 + (b2 - a2) * t;
-            }
-            m[2 * i] += left * leftGain;
-            m[2 * i + 1] += right * rightGain;
-            v.position += v.step;
-        }
+        if (v.clip->channels == 2) mixVoice<2>(v, m, frames);
+        else mixVoice<1>(v, m, frames);
     }
     voices_.erase(std::remove_if(voices_.begin(), voices_.end(),
                                  [](const MixerVoice& v) { return !v.loop && (v.position >> 32) >= v.clip->frames(); }),

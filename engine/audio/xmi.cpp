@@ -1,6 +1,7 @@
 #include "engine/audio/xmi.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
 
@@ -39,9 +40,29 @@ ByteView behindType(const Chunk& c) { return c.body.sub(4, c.body.size() - 4); }
 
 uint32_t readXmiVlq(ByteReader& r) { return readMidiVlq(r, "XMI: VLQ länger als 4 Byte"); }
 
+// An event's bytes live in one shared pool, so that a long piece costs no
+// allocation per event.
 struct Emitted {
     uint64_t tick;
-    std::vector<uint8_t> bytes;
+    uint32_t offset, length;
+};
+
+class EventList {
+public:
+    void add(uint64_t tick, std::initializer_list<uint8_t> bytes) {
+        events.push_back({tick, static_cast<uint32_t>(pool.size()), static_cast<uint32_t>(bytes.size())});
+        pool.insert(pool.end(), bytes);
+    }
+    // A status, a type byte when given, the re-encoded length and the data.
+    void addWithData(uint64_t tick, std::initializer_list<uint8_t> head, ByteView data) {
+        const auto start = static_cast<uint32_t>(pool.size());
+        pool.insert(pool.end(), head);
+        writeMidiVlq(pool, data.size());
+        pool.insert(pool.end(), data.data(), data.data() + data.size());
+        events.push_back({tick, start, static_cast<uint32_t>(pool.size() - start)});
+    }
+    std::vector<Emitted> events;
+    std::vector<uint8_t> pool;
 };
 
 void putVlq(std::vector<uint8_t>& out, uint64_t value) {
@@ -84,7 +105,9 @@ std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& sta
     }
     if (!haveEvents) throw std::runtime_error("XMI: EVNT-Block fehlt");
 
-    std::vector<Emitted> out;
+    EventList out;
+    out.events.reserve(events.size() / 2);
+    out.pool.reserve(events.size() * 2);
     uint64_t tick = 0, lastOff = 0;
     bool ended = false;
     ByteReader r(events);
@@ -102,11 +125,11 @@ std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& sta
             const uint32_t duration = readXmiVlq(r);
             const uint8_t off = static_cast<uint8_t>(0x80 | (status & 0x0F));
             if (velocity == 0) {
-                out.push_back({tick, {off, note, 64}});
+                out.add(tick, {off, note, 64});
             } else {
-                out.push_back({tick, {status, note, velocity}});
+                out.add(tick, {status, note, velocity});
                 const uint64_t offTick = tick + std::max<uint32_t>(duration, 1);
-                out.push_back({offTick, {off, note, 64}});
+                out.add(offTick, {off, note, 64});
                 ++stats.notes;
                 lastOff = std::max(lastOff, offTick);
             }
@@ -114,19 +137,15 @@ std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& sta
             const uint8_t controller = r.u8(), value = r.u8();
             if (controller == 116) ++stats.loopStarts;
             if (controller == 117) ++stats.loopEnds;
-            out.push_back({tick, {status, controller, value}});
+            out.add(tick, {status, controller, value});
         } else if (kind == 0xC0 || kind == 0xD0) {
-            out.push_back({tick, {status, r.u8()}});
+            out.add(tick, {status, r.u8()});
         } else if (kind == 0x80 || kind == 0xA0 || kind == 0xE0) {
             const uint8_t a = r.u8(), b = r.u8();
-            out.push_back({tick, {status, a, b}});
+            out.add(tick, {status, a, b});
         } else if (status == 0xF0 || status == 0xF7) {
             const uint32_t length = readXmiVlq(r);
-            const ByteView data = r.bytes(length);
-            Emitted e{tick, {status}};
-            writeMidiVlq(e.bytes, length);
-            e.bytes.insert(e.bytes.end(), data.data(), data.data() + data.size());
-            out.push_back(std::move(e));
+            out.addWithData(tick, {status}, r.bytes(length));
         } else if (status == 0xFF) {
             const uint8_t type = r.u8();
             const uint32_t length = readXmiVlq(r);
@@ -137,10 +156,7 @@ std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& sta
                 if (length == 3 && stats.firstTempo == 0)
                     stats.firstTempo = (uint32_t(data.u8(0)) << 16) | (uint32_t(data.u8(1)) << 8) | data.u8(2);
             } else {
-                Emitted e{tick, {0xFF, type}};
-                writeMidiVlq(e.bytes, length);
-                e.bytes.insert(e.bytes.end(), data.data(), data.data() + data.size());
-                out.push_back(std::move(e));
+                out.addWithData(tick, {0xFF, type}, data);
             }
         } else {
             throw std::runtime_error("XMI: unbekannter Status " + std::to_string(status) + " bei Byte " +
@@ -151,12 +167,14 @@ std::vector<uint8_t> convertXmi(ByteView bytes, uint32_t sequence, XmiStats& sta
     const uint64_t endTick = std::max(lastOff, tick);
     stats.endTick = endTick;
 
-    std::stable_sort(out.begin(), out.end(), [](const Emitted& a, const Emitted& b) { return a.tick < b.tick; });
+    std::stable_sort(out.events.begin(), out.events.end(),
+                     [](const Emitted& a, const Emitted& b) { return a.tick < b.tick; });
     std::vector<uint8_t> track = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20};
+    track.reserve(out.pool.size() + 2 * out.events.size() + 16);
     uint64_t previous = 0;
-    for (const Emitted& e : out) {
+    for (const Emitted& e : out.events) {
         putVlq(track, e.tick - previous);
-        track.insert(track.end(), e.bytes.begin(), e.bytes.end());
+        track.insert(track.end(), out.pool.begin() + e.offset, out.pool.begin() + e.offset + e.length);
         previous = e.tick;
     }
     putVlq(track, endTick - previous);
