@@ -16,12 +16,20 @@ namespace {
 constexpr float kWavMusicGain = 0.7f;
 }  // namespace
 
+// Members are built in declaration order: the sound output before the
+// music player, as the log lines show them.
 DeviceSink::DeviceSink(void* window, const GameArchives* archives)
-    : DeviceSink(std::make_unique<SoundOutput>(archives, window, 22050),
-                 std::make_unique<MusicPlayer>(archives, kMidiMapper)) {}
+    : output_(std::make_unique<SoundOutput>(archives, window, 22050)),
+      music_(std::make_unique<MusicPlayer>(archives, kMidiMapper)) {
+    logDevices();
+}
 
 DeviceSink::DeviceSink(std::unique_ptr<SoundOutput> output, std::unique_ptr<MusicPlayer> music)
     : output_(std::move(output)), music_(std::move(music)) {
+    logDevices();
+}
+
+void DeviceSink::logDevices() {
     logMessage("Ton: %s, Musik: %s", output_->deviceActive() ? "DirectSound" : "ohne Ausgabe (still)",
                music_->hasDevice() ? "MIDI" : "ohne MIDI-Gerät (still)");
 }

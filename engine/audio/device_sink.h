@@ -34,6 +34,8 @@ public:
     uint32_t musicPlayId() const { return musicPlayId_; }
 
 private:
+    void logDevices();
+
     std::unique_ptr<SoundOutput> output_;
     std::unique_ptr<MusicPlayer> music_;
     std::string intro_, piece_;

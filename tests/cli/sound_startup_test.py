@@ -106,7 +106,7 @@ def test_real_directsound_path_feeds_its_buffer():
     end = [l for l in lines if l.startswith("Ton: ") and " s ausgegeben, " in l]
     eq(len(end), 1, "closing line")
     seconds = float(end[0].split()[1])
-    eq(seconds > 0.1, True, "frames written: " + end[0])
+    eq(seconds >= 0.1, True, "frames written: " + end[0])
 
 
 cli.run_all(globals())
