@@ -80,6 +80,11 @@ TEST(Mixer, StepAndPositionOfLongSounds) {
     EXPECT_EQ(m.positionMs(0), -1);
     m.stop(id);
     EXPECT_EQ(m.positionMs(id), -1);
+    // Beyond 4294967 frames a 32-bit product of frames × 1000 would wrap.
+    Mixer fast(4000);
+    const uint32_t long_ = fast.play(clip(96000, 1, std::vector<int16_t>(4600000, 1)), 1, false, 0);
+    mixed(fast, 187500);  // 24 clip frames per output frame
+    EXPECT_EQ(fast.positionMs(long_), 46875);
     // An output rate of 0 means 22050.
     EXPECT_EQ(Mixer(0).outputRate(), 22050u);
 }
