@@ -21,14 +21,28 @@ void MidiSequencer::sendVolumes(const MidiSend& out) {
     for (uint32_t c = 0; c < 16; ++c) out(controller(c, 7, scaled(channelVolume_[c])));
 }
 
+void MidiSequencer::setSounding(uint32_t index, bool on) {
+    if (on && !sounding_[index]) {
+        if (switchedOn_.size() >= sounding_.size()) {
+            // Drop the entries of notes that ended on their own.
+            switchedOn_.erase(std::remove_if(switchedOn_.begin(), switchedOn_.end(),
+                                             [this](uint16_t i) { return !sounding_[i]; }),
+                              switchedOn_.end());
+        }
+        switchedOn_.push_back(static_cast<uint16_t>(index));
+    }
+    sounding_[index] = on;
+}
+
 void MidiSequencer::notesOff(const MidiSend& out) {
-    if (sounding_.none()) return;
-    for (uint32_t c = 0; c < 16; ++c)
-        for (uint32_t n = 0; n < 128; ++n)
-            if (sounding_[c * 128 + n]) {
-                out((0x80 | c) | n << 8);
-                sounding_[c * 128 + n] = false;
-            }
+    // By channel, then note.
+    std::sort(switchedOn_.begin(), switchedOn_.end());
+    for (uint16_t i : switchedOn_)
+        if (sounding_[i]) {
+            out((0x80 | uint32_t(i) / 128) | (uint32_t(i) % 128) << 8);
+            sounding_[i] = false;
+        }
+    switchedOn_.clear();
 }
 
 void MidiSequencer::start(std::shared_ptr<const MidiSong> song, bool loop, const MidiSend& out) {
@@ -71,11 +85,12 @@ void MidiSequencer::setVolume(float volume, const MidiSend& out) {
 void MidiSequencer::advance(double seconds, const MidiSend& out) {
     if (!song_) return;
     time_ += seconds;
-    uint32_t repeats = 0;
+    uint32_t taken = 0;
     for (;;) {
         const std::vector<MidiEvent>& events = song_->events;
         while (index_ < events.size() && events[index_].time <= time_) {
             const MidiEvent& e = events[index_++];
+            ++taken;
             const uint32_t status = e.message & 0xFF, kind = status & 0xF0, channel = status & 0x0F;
             const uint32_t data1 = (e.message >> 8) & 0x7F, data2 = (e.message >> 16) & 0x7F;
             if (kind == 0xB0 && data1 == 116) {
@@ -90,9 +105,9 @@ void MidiSequencer::advance(double seconds, const MidiSend& out) {
                     loops_.pop_back();
                     continue;
                 }
-                // A loop of no length, or one that already repeated too
-                // often in this call, is left instead of spinning.
-                if (e.time <= top.time || repeats >= kMaxRepeatsPerAdvance) {
+                // A loop of no length, or any loop once this call has
+                // taken its share of events, is left instead of spinning.
+                if (e.time <= top.time || taken >= kMaxEventsPerAdvance) {
                     loops_.pop_back();
                     continue;
                 }
@@ -100,7 +115,6 @@ void MidiSequencer::advance(double seconds, const MidiSend& out) {
                     loops_.pop_back();
                     continue;
                 }
-                ++repeats;
                 notesOff(out);
                 index_ = top.index;
                 time_ = top.time + (time_ - e.time);
@@ -108,9 +122,9 @@ void MidiSequencer::advance(double seconds, const MidiSend& out) {
             }
             uint32_t message = e.message;
             if (kind == 0x90 && data2 > 0) {
-                sounding_[channel * 128 + data1] = true;
+                setSounding(channel * 128 + data1, true);
             } else if (kind == 0x80 || kind == 0x90) {
-                sounding_[channel * 128 + data1] = false;
+                setSounding(channel * 128 + data1, false);
             } else if (kind == 0xB0 && data1 == 7) {
                 channelVolume_[channel] = static_cast<uint8_t>(data2);
                 message = controller(channel, 7, scaled(static_cast<uint8_t>(data2)));
@@ -122,7 +136,8 @@ void MidiSequencer::advance(double seconds, const MidiSend& out) {
         double carry = time_ - song_->duration;
         notesOff(out);
         if (loop_ && song_->duration > 0) {
-            if (++repeats > kMaxRepeatsPerAdvance) carry = std::fmod(carry, song_->duration);
+            if (taken >= kMaxEventsPerAdvance) carry = std::fmod(carry, song_->duration);
+            ++taken;  // an empty song restarting counts as well
             index_ = 0;
             time_ = carry;
             loops_.clear();

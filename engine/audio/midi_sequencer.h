@@ -18,10 +18,10 @@ using MidiSend = std::function<void(uint32_t message)>;
 
 class MidiSequencer {
 public:
-    // Beyond this many repeats in one advance, loops are left and a looping
-    // song skips whole repetitions, so that a loop of (nearly) no length
-    // cannot keep advance spinning.
-    static constexpr uint32_t kMaxRepeatsPerAdvance = 1024;
+    // Once one advance has taken this many events, loops are left and a
+    // looping song skips whole repetitions, so that a loop of (nearly) no
+    // length cannot keep advance spinning under the player's lock.
+    static constexpr uint32_t kMaxEventsPerAdvance = 16384;
 
     void start(std::shared_ptr<const MidiSong> song, bool loop, const MidiSend& out);
     void play(std::shared_ptr<const MidiSong> song, bool loop, const MidiSend& out);
@@ -56,7 +56,12 @@ private:
     std::vector<LoopEntry> loops_;
     float volume_ = 1;
     std::array<uint8_t, 16> channelVolume_{};
+    void setSounding(uint32_t index, bool on);
+
     std::bitset<16 * 128> sounding_;
+    // Indices that were switched on since the last notesOff (some may be
+    // off again), so that silencing a few notes does not scan all 2048.
+    std::vector<uint16_t> switchedOn_;
 };
 
 }  // namespace zorbit

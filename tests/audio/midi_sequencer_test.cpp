@@ -129,7 +129,7 @@ TEST(MidiSequencer, LoopsOfNoLengthCannotHangAdvance) {
     // quarter-second step.
     seq.play(song({{0.0, 0, msg(0xC0, 4)}}, 1e-9), true, r.out());
     seq.advance(0.25, r.out());
-    EXPECT_LE(seq.repetitions(), MidiSequencer::kMaxRepeatsPerAdvance + 1);
+    EXPECT_LE(seq.repetitions(), MidiSequencer::kMaxEventsPerAdvance + 1);
     EXPECT_LT(seq.time(), 1e-9);
     seq.play(song({{0.0, 0, msg(0xB0, 116, 0)}, {1e-9, 0, msg(0xB0, 117, 127)}}, 1.0), false, r.out());
     seq.advance(0.25, r.out());
