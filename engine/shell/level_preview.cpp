@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
 
 #include "engine/anim/grunt_graphics.h"
+#include "engine/audio/music_player.h"
+#include "engine/audio/sound_output.h"
 #include "engine/anim/image_cache.h"
 #include "engine/game/item_tables.h"
 #include "engine/level/wwd.h"
@@ -80,9 +83,27 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         o.headless ? std::make_unique<HeadlessWindow>(width * o.scale, height * o.scale)
                    : createGameWindow("Zorbit (clayforge)", width * o.scale, height * o.scale);
     window->setEscCloses(true);
-    // Sound and music players come with the audio subsystem.
-    if (!o.soundName.empty()) logMessage("Ton %s nicht spielbar", o.soundName.c_str());
-    if (!o.musicName.empty()) logMessage("Musik %s nicht spielbar", o.musicName.c_str());
+    // The previewed sound loops, so that ambience can be judged; audio
+    // failures only cost the sound.
+    std::unique_ptr<SoundOutput> sound;
+    std::unique_ptr<MusicPlayer> music;
+    if (!o.soundName.empty()) {
+        try {
+            sound = std::make_unique<SoundOutput>(&archives, nullptr, 22050);
+        } catch (const std::exception& e) {
+            logMessage("%s", e.what());
+        }
+        if (!sound || sound->play(o.soundName, 1.0f, true, 0.0f) == 0)
+            logMessage("Ton %s nicht spielbar", o.soundName.c_str());
+    }
+    if (!o.musicName.empty()) {
+        try {
+            music = std::make_unique<MusicPlayer>(&archives, kMidiMapper);
+        } catch (const std::exception& e) {
+            logMessage("%s", e.what());
+        }
+        if (!music || !music->play(o.musicName, true)) logMessage("Musik %s nicht spielbar", o.musicName.c_str());
+    }
 
     // Without a screen the preview runs on a clock of its own, 20 ms a frame,
     // so that it ends at once and its pictures do not depend on the machine.

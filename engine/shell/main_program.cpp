@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "engine/audio/device_sink.h"
 #include "engine/data/files.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
@@ -105,6 +106,11 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale)
                    : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale);
     applyStartMode(o, *window);
+
+    // Interactive runs at normal speed are heard; background and fast runs
+    // stay silent and deterministic.
+    std::unique_ptr<DeviceSink> sound;
+    if (!isBackgroundRun() && o.speed == 1) sound = openDeviceSink(nullptr, &archives);
 
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
     app->setBlurBorders(o.blurBorders);
@@ -237,9 +243,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     else
         logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
                    report.gameTimeMs);
-    // The application goes first, then the window (restoring the display),
+    // The application goes first, then the sound, then the window (restoring the display),
     // then the surface; the script last.
     app.reset();
+    sound.reset();
     window.reset();
     surface.reset();
     script.reset();

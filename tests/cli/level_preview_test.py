@@ -55,4 +55,11 @@ def test_every_demo_level_shows_every_picture():
         eq([l for l in log if "ohne Animation" in l], [], level + " grunts")
 
 
+def test_missing_sound_and_music_cost_only_themselves():
+    log, _ = preview("preview-sound", "-sound", "GAME/SOUNDZ/NOPE", "-music", "NOPE/TUNE")
+    for line in ["Ton: GAME/SOUNDZ/NOPE.WAV: nicht im Archiv", "Ton GAME/SOUNDZ/NOPE nicht spielbar",
+                 "Musik: NOPE/TUNE.XMI: Datei fehlt in den Spieldaten: NOPE/TUNE.XMI", "Musik NOPE/TUNE nicht spielbar"]:
+        eq(line in log, True, line)
+
+
 cli.run_all(globals())

@@ -184,7 +184,9 @@ def test_closing_the_window_ends_with_exit_code_0():
     finally:
         session.end()
     eq(code, 0, "exit code")
-    eq(read_text(session.log).splitlines()[-1].startswith("zorbit: Ende nach "), True, "last log line")
+    # The sound output's closing lines follow the main loop's last line.
+    lines = [l for l in read_text(session.log).splitlines() if not l.startswith(("Ton", "Musik"))]
+    eq(lines[-1].startswith("zorbit: Ende nach "), True, "last log line")
 
 
 def test_exclusive_full_screen_falls_back_to_borderless():
