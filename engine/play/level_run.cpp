@@ -206,7 +206,10 @@ bool LevelRun::backToCheckpoint() {
 SaveRecord LevelRun::saveRecord() const {
     SaveRecord r;
     r.levelPath = path_;
-    r.time = game_.state().time;
+    // The simulation's own time, with the part of a 10 ms step not yet run:
+    // after a return to a checkpoint the level clock runs ahead of it, and
+    // the record must load to exactly this state.
+    r.time = game_.state().time + game_.state().timeCarry;
     r.cameraX = static_cast<int32_t>(cameraX_);
     r.cameraY = static_cast<int32_t>(cameraY_);
     r.commands = game_.state().commandLog;

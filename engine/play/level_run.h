@@ -103,6 +103,8 @@ public:
     bool isBattle() const { return game_.state().isBattle != 0; }
     // The level clock (64-bit inside; log lines print its low 32 bits).
     uint64_t levelTime() const { return levelTime_; }
+    // A loaded save or replay continues the clock from the record's time.
+    void setLevelTime(uint64_t ms) { levelTime_ = ms; }
     const std::vector<TilePoint>& exitTiles() const { return exitTiles_; }
     int32_t deaths() const { return deaths_; }
     bool helpShown() const { return helpShown_; }

@@ -147,13 +147,16 @@ void advanceTo(Game& game, uint32_t t) {
 
 }  // namespace
 
-size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until) {
+size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until,
+                      const std::function<void()>& afterCommand) {
     size_t applied = 0;
     for (const GameCommand& c : record.commands) {
+        if (c.time > until) break;  // times never go backwards in a record
         advanceTo(game, c.time);
         if (!game.validate(c)) continue;
         game.apply(c);
         ++applied;
+        if (afterCommand) afterCommand();
     }
     advanceTo(game, until);
     return applied;

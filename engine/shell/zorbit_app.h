@@ -15,7 +15,10 @@
 #include "engine/data/rez_archive.h"
 #include "engine/platform/frame_input.h"
 #include "engine/play/level_run.h"
+#include "engine/play/autopilot.h"
+#include "engine/play/game_options.h"
 #include "engine/play/level_sounds.h"
+#include "engine/play/player_files.h"
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/render/surface.h"
@@ -23,12 +26,7 @@
 namespace zorbit {
 
 // The options a level uses, with their defaults until the options file is read.
-struct PlayOptions {
-    int32_t soundVolume = 10, voiceVolume = 10, musicVolume = 10;
-    int32_t scrollSpeed = 3;
-    std::array<int32_t, 3> opponents{2, 2, 2};
-    int32_t maxZorbit = 8;
-};
+using PlayOptions = GameOptions;
 
 // Pixels per second of a scroll speed option (values outside 1..5 are clamped).
 double scrollPixelsPerSecond(int32_t option);
@@ -43,14 +41,28 @@ public:
 
     void setBlurBorders(bool on) { blurBorders_ = on; }
     // Where F2/F5 and the Save button write and F3/F8 and Load read; empty: no saving.
-    void setSavePath(const std::string& path) { savePath_ = path; }
+    void setSavePath(const std::string& path) { files_.setSavePath(path); }
+    // The folder of the player's options, progress and save game (never
+    // given in a background run): reads them and writes them from now on.
+    void openPlayerFiles(const std::string& folder);
+    const PlayerFiles& playerFiles() const { return files_; }
     PlayOptions& options() { return options_; }
+    // Where the level running at the end of the run is recorded ("" none).
+    void setRecordPath(const std::string& path) { recordPath_ = path; }
 
     // Start actions.
     // Starts or restarts a level by its archive path (or a loose file). The
     // new level is loaded before the running one is given up, so a level
     // that does not load leaves the running one as it was.
     bool startLevel(const std::string& path);
+    // Starts the record's level and replays it up to its time; false, with
+    // the running level kept, when the file cannot be read or is refused.
+    bool startReplay(const std::string& path);
+    // Plays the running level with the autopilot (a level must run).
+    AutopilotResult solve(uint32_t limitMs);
+    // At the normal end of the run: writes the recording of the level that
+    // is still running, when a recording was asked for.
+    void writeRecording();
     // The level pixel at the play area's top-left corner.
     void setCamera(int32_t x, int32_t y);
     // False for a name that is no menu target.
@@ -99,6 +111,9 @@ private:
     void saveGame();
     bool loadGame();
     void muteKey(const std::string& which);
+    void applyVolumes();
+    // Starts the level of a checked record and brings it to the record's state.
+    bool restore(const SaveRecord& record);
     void loadSharedResources();
 
     const GameArchives& archives_;
@@ -110,7 +125,10 @@ private:
     bool leftBefore_ = false;
     PlayOptions options_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
-    std::string savePath_;
+    PlayerFiles files_;
+    std::string recordPath_;
+    // teleport and give are no commands: a recording of this level will not replay to its state.
+    bool unrecordedChanges_ = false;
     bool resourcesLoaded_ = false;
     LevelResources resources_;
 
