@@ -18,17 +18,11 @@ const char* const warpstoneTool = "WARPSTONEZ1";
 
 int32_t floor32(int32_t v) { return v >= 0 ? v / 32 : -((-v + 31) / 32); }
 
-const Grunt* firstOwnGrunt(const LevelRun& run) {
-    for (const Grunt& g : run.game().state().grunts)
-        if (g.owner == 0 && !g.dead && !g.removed && !g.leaving) return &g;
-    return nullptr;
-}
-
 // The tiles beside the fort in the order they are tried: the row below,
 // then the fort's own row, then the row above, each from left to right.
 bool teleportBesideFort(LevelRun& run, int32_t fortX, int32_t fortY) {
     const Game::Impl& s = run.game().state();
-    const Grunt* grunt = firstOwnGrunt(run);
+    const Grunt* grunt = playerFirstGrunt(run.game());
     for (int32_t dy : {1, 0, -1})
         for (int32_t dx = -1; dx <= 1; ++dx) {
             const int32_t x = fortX + dx, y = fortY + dy;
@@ -71,7 +65,7 @@ AutopilotResult runAutopilot(LevelRun& run, uint32_t limitMs) {
     if (!fort) return finish("kein Fort (ExitTrigger) im Level");
 
     advanceWithoutInput(run, settleMs);
-    if (!firstOwnGrunt(run)) return finish("kein lebender eigener Grunt nach 12 s");
+    if (!playerFirstGrunt(run.game())) return finish("kein lebender eigener Grunt nach 12 s");
     if (!giveFirstGrunt(run, warpstoneTool)) return finish("Werkzeug Warpstein nicht vergeben");
 
     bool placed = false;

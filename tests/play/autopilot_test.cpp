@@ -74,7 +74,9 @@ TEST(Autopilot, ReportsWhyALevelWasNotWon) {
         const Played p = autopilot(c.level, c.limit);
         EXPECT_FALSE(p.result.won) << c.name;
         EXPECT_EQ(p.result.note, c.note) << c.name;
-        if (c.timeUsed != anyTime) EXPECT_EQ(p.result.timeUsed, c.timeUsed) << c.name;
+        if (c.timeUsed != anyTime) {
+            EXPECT_EQ(p.result.timeUsed, c.timeUsed) << c.name;
+        }
     }
 }
 
