@@ -189,5 +189,93 @@ def test_a_progress_file_in_a_folders_place_is_never_replaced():
     eq(os.path.isdir(os.path.join(engine_dir, "progress.ini", "keep")), True, "the folder stays")
     eq([line for line in log if line.startswith("Spielstand: ")], [], "\n".join(log))
 
+OPTIONS_MUSIC_OFF = (
+    b"# clayforge, Optionen aus dem Men\xc3\xbc (0 bis 10, Scrollgeschwindigkeit 1 bis 5)\r\n"
+    b"sound_volume = 10\r\nvoice_volume = 10\r\nmusic_volume = 0\r\nscroll_speed = 3\r\n"
+    b"# Battlez Setup: Gegner 1 bis 3 (0 none, 1 easy, 2 normal, 3 difficult), MaxZorbit 1 bis 15\r\n"
+    b"battle_opponent1 = 2\r\nbattle_opponent2 = 2\r\nbattle_opponent3 = 2\r\nbattle_max_zorbit = 8\r\n"
+    b"# Logo und Intro beim Start ueberspringen (1) oder wie im Original zeigen (0)\r\nskip_intro = 1\r\n")
+
+
+def window_skip_reason():
+    if not cli.is_wine:
+        return "keys reach a normal run only through the real window of the Windows build"
+    if not os.environ.get("DISPLAY"):
+        return "no X display in DISPLAY"
+    if not shutil.which("xdotool"):
+        return "xdotool is not installed"
+    return None
+
+
+def xdotool(*args):
+    return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, timeout=10).stdout.decode()
+
+
+def press(*keys):
+    # Held across a few frames: the window reports its keys once per frame.
+    for key in keys:
+        xdotool("keydown", key)
+    time.sleep(0.3)
+    for key in reversed(keys):
+        xdotool("keyup", key)
+
+
+def wait_for_line(engine_dir, start, seconds=30):
+    end = time.time() + seconds
+    while time.time() < end:
+        try:
+            log = read_log(engine_dir)
+        except OSError:
+            log = []
+        found = [line for line in log if line.startswith(start)]
+        if found:
+            return found
+        time.sleep(0.2)
+    raise AssertionError("no line %r in the log:\n%s" % (start, "\n".join(read_log(engine_dir))))
+
+
+def test_keys_of_a_normal_run_save_load_and_write_the_options():
+    reason = window_skip_reason()
+    if reason:
+        print("skipped: " + reason)
+        return
+    engine_dir = os.path.join(cli.work, "normal-keys")
+    engine = cli.copy_engine(engine_dir)
+    env = dict(os.environ)
+    env.pop("ZORBIT_BACKGROUND", None)
+    proc = subprocess.Popen(cli.runner + [engine, "-data", demo, "-level", "1"], env=env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        end = time.time() + 30
+        wid = []
+        while not wid and time.time() < end:
+            wid = xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split()
+            time.sleep(0.2)
+        eq(bool(wid), True, "the window")
+        xdotool("windowactivate", "--sync", wid[-1])
+        xdotool("windowfocus", "--sync", wid[-1])
+        press("F2")
+        wait_for_line(engine_dir, "Spielstand gespeichert: ")
+        with open(os.path.join(engine_dir, "savegame.txt"), "rb") as f:
+            eq(f.read().startswith(b"clayforge save 1\r\nlevel AREA1/WORLDZ/LEVEL1.WWD\r\ntime "), True, "savegame.txt")
+        press("F3")
+        loaded = wait_for_line(engine_dir, "Spielstand geladen: ")
+        eq(re.match(r"Spielstand geladen: \d+ Befehle, Levelzeit \d+ ms$", loaded[0]) is not None, True, loaded[0])
+        press("Control_L", "m")
+        end = time.time() + 10
+        text = b""
+        while time.time() < end and text != OPTIONS_MUSIC_OFF:
+            try:
+                with open(os.path.join(engine_dir, "options.ini"), "rb") as f:
+                    text = f.read()
+            except OSError:
+                pass
+            time.sleep(0.2)
+        eq(text, OPTIONS_MUSIC_OFF, "options.ini with the exact twelve lines")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+        proc.wait(timeout=20)
+
 
 cli.run_all(globals())

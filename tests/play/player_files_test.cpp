@@ -90,6 +90,23 @@ TEST(PlayerFiles, OptionsAndSavesAreWrittenAndAFailedWriteKeepsTheOldFileByteFor
     EXPECT_TRUE(folder.logged("Spielstand nicht schreibbar: " + save));
 }
 
+TEST(PlayerFiles, AFolderInTheFilesPlaceStaysAsItWas) {
+    Folder folder;
+    for (const char* name : {"options.ini", "savegame.txt"}) {
+        std::filesystem::create_directory(folder.dir.file(name));
+        writeFile(folder.dir.file(name) + "/keep", std::string("x"));
+    }
+    ZorbitApp app(*folder.archives, 640, 480);
+    app.openPlayerFiles(folder.dir.path());
+    ASSERT_TRUE(app.startLevel(levelPath));
+    app.update(20, keys({86}, true));  // Ctrl+V
+    app.update(20, keys({113}));       // F2
+    EXPECT_TRUE(folder.logged("Optionen nicht schreibbar: " + joinPath(folder.dir.path(), "options.ini")));
+    EXPECT_TRUE(folder.logged("Spielstand nicht schreibbar: " + joinPath(folder.dir.path(), "savegame.txt")));
+    for (const char* name : {"options.ini", "savegame.txt"})
+        EXPECT_EQ(folder.text(std::string(name) + "/keep"), "x") << name;
+}
+
 TEST(PlayerFiles, AWinOpensTheNextLevelUnlessTheProgressCouldNotBeRead) {
     Folder folder;
     GameOptions options;
