@@ -106,6 +106,13 @@ bool Game::followAttackTarget(Grunt& g) {
     }
     const int32_t ec = enemy->moving ? enemy->nextColumn : enemy->column;
     const int32_t er = enemy->moving ? enemy->nextRow : enemy->row;
+    if (!g.aiKind.empty() && givesUpChase(g, *enemy)) {
+        g.attackTarget = 0;
+        g.orderPending = 0;
+        g.useOnArrival = 0;
+        g.useToy = 0;
+        return afterGivingUpChase(g);
+    }
     if (chebyshev(g.column, g.row, ec, er) <= 1 || inRange(g, ec, er)) return attack(g, *enemy);
     g.orderPending = 1;
     g.orderColumn = ec;

@@ -224,6 +224,7 @@ private:
     void uncover(Pickup& pickup);
     void startWings(Grunt& grunt);
     void deliverHiddenItem(uint32_t player);
+    void spyReveal(Grunt& spy);
     void playToy(Grunt& grunt, const std::string& toy, int32_t spell, bool own);
     void endToyPlay(Grunt& grunt);
     void moveWithToy(Grunt& grunt);
@@ -283,6 +284,10 @@ private:
     bool isEnemyOf(const Grunt& grunt, const Grunt& other) const;
     bool seesEnemy(const Grunt& grunt, const Grunt& other) const;
     bool engageEnemy(Grunt& grunt, Grunt& enemy);
+    bool beyondGuardedArea(const Grunt& grunt, const Grunt& enemy) const;
+    bool givesUpChase(const Grunt& grunt, const Grunt& enemy) const;
+    bool afterGivingUpChase(Grunt& grunt);
+    bool goHome(Grunt& grunt);
     bool lookForEnemy(Grunt& grunt);
     bool startWalkOrder(Grunt& grunt, TilePoint target, bool useOnArrival);
     bool tryInRandomOrder(Grunt& grunt, std::vector<TilePoint> candidates, bool stopNextTo, bool useOnArrival);

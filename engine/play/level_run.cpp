@@ -197,6 +197,7 @@ bool LevelRun::backToCheckpoint() {
     controls_->reset();
     helpShown_ = false;
     helpAt_ = -1;
+    waiting_.clear();  // the record's future is given up with the return
     sounds_.stopAll();
     logMessage("zurück zum Kontrollpunkt (Levelzeit %u ms)", static_cast<uint32_t>(levelTime_));
     setPaused(false);
@@ -276,7 +277,7 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
     } else if (helpReleased_ && input.leftDown) {
         helpShown_ = false;
     }
-    game_.advance(stepMs);
+    advanceGame(stepMs);
     if (isBattle()) {
         const Game::Impl& s = game_.state();
         const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
@@ -291,6 +292,18 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
     handleGameEvents();
     handleHelpAndCheckpoint();
     handleAnimationEvents();
+}
+
+void LevelRun::advanceGame(uint32_t stepMs) {
+    auto now = [&] { return uint64_t{game_.state().time} + game_.state().timeCarry; };
+    const uint64_t target = now() + stepMs;
+    while (!waiting_.empty() && waiting_.front().time <= target) {
+        const GameCommand c = waiting_.front();
+        waiting_.pop_front();
+        if (c.time > now()) game_.advance(static_cast<uint32_t>(c.time - now()));
+        if (game_.validate(c)) game_.apply(c);
+    }
+    if (target > now()) game_.advance(static_cast<uint32_t>(target - now()));
 }
 
 void LevelRun::applyOutputs() {

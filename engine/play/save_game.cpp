@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <deque>
 #include <filesystem>
 #include <system_error>
 
@@ -82,6 +83,10 @@ size_t restoreRecord(LevelRun& run, const SaveRecord& record) {
     };
     const size_t applied = replayCommands(game, record, record.time, follow);
     follow();
+    std::deque<GameCommand> later;
+    for (const GameCommand& c : record.commands)
+        if (c.time > record.time) later.push_back(c);
+    run.queueCommands(std::move(later));
     run.sounds().stopAll();
     run.clearInputState();
     run.setLevelTime(record.time);

@@ -151,7 +151,8 @@ size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until,
                       const std::function<void()>& afterCommand) {
     size_t applied = 0;
     for (const GameCommand& c : record.commands) {
-        if (c.time > until) break;  // times never go backwards in a record
+        // Commands given after the time replayed to wait for the live game.
+        if (c.time > until) break;
         advanceTo(game, c.time);
         if (!game.validate(c)) continue;
         game.apply(c);

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorbit::testkit::demo {
@@ -21,5 +22,7 @@ void writeDemoFolder(const std::string& dest);
 
 // The archive paths of the demo's levels, campaign levels first.
 const std::vector<std::string>& demoLevelPaths();
+// The demo's level files with their archive paths, in the same order.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> demoLevelFiles();
 
 }  // namespace zorbit::testkit::demo

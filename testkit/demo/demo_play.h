@@ -45,8 +45,8 @@ struct PlayLevel {
 // Showcase level first, then its secret level and the battle map.
 const std::vector<PlayLevel>& demoPlayLevels();
 
-// The text number the showcase level's help book shows: the first of the
-// demo executable's help texts.
+// The text number the showcase level's help book shows: the first help
+// text of the demo executable.
 constexpr int32_t kDemoHelpText = static_cast<int32_t>(kDemoHelpTextFirst);
 
 // Capital letters, digits and a few signs in a 3 × 5 pixel font, each

@@ -13,14 +13,8 @@ sys.path.insert(0, os.path.dirname(__file__))
 from cli_support import Cli, eq  # noqa: E402
 
 cli = Cli()
-golden_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
-rewrite = os.environ.get("CLAYFORGE_REWRITE_GOLDEN") == "1"
 LEVEL1 = "AREA1/WORLDZ/LEVEL1.WWD"
-
-demo = os.path.join(cli.work, "demo")
-r = cli.tool_run("demo", demo)
-if r.returncode != 0:
-    raise SystemExit("demo folder: " + r.err)
+demo = cli.demo_folder()
 
 
 def play(name, script, *args):
@@ -191,18 +185,7 @@ def test_the_bar_moves_folds_and_shows_each_tab():
 def test_golden_level_picture():
     shot = os.path.join(cli.work, "golden", "shot.bmp")
     picture = shot_of("golden", "t=100: grunt 2; +100: rtile 3 5; t=1000: shot %s; +20: quit" % shot, "-res", "320x240")
-    path = os.path.join(golden_dir, "level-run-level1.bmp")
-    if rewrite:
-        with open(path, "wb") as f:
-            f.write(picture)
-        return
-    with open(path, "rb") as f:
-        expected = f.read()
-    if picture != expected:
-        kept = os.path.join(cli.work, "actual-level-run-level1.bmp")
-        with open(kept, "wb") as f:
-            f.write(picture)
-        raise AssertionError("level-run-level1.bmp differs from its golden picture; this run's picture: " + kept)
+    cli.compare_golden("level-run-level1.bmp", picture)
 
 
 # Frozen from the native build; the Windows build must give the same.

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sstream>
 
 #include "engine/data/files.h"
 #include "engine/play/level_numbers.h"
@@ -50,16 +49,7 @@ struct Folder {
     std::unique_ptr<LevelRun> start(const std::string& path = levelPath, int32_t w = 640, int32_t h = 480) {
         return std::make_unique<LevelRun>(*archives, path, w, h, silent, LevelSettings{}, LevelResources{});
     }
-    std::vector<std::string> log() const {
-        std::vector<uint8_t> bytes = readFile(dir.file("zorbit.log"));
-        std::istringstream in(std::string(bytes.begin(), bytes.end()));
-        std::vector<std::string> lines;
-        for (std::string l; std::getline(in, l);) {
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lines.push_back(l);
-        }
-        return lines;
-    }
+    std::vector<std::string> log() const { return test::linesOf(dir.file("zorbit.log")); }
     bool logged(const std::string& line) const {
         std::vector<std::string> lines = log();
         return std::find(lines.begin(), lines.end(), line) != lines.end();

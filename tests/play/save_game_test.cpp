@@ -146,7 +146,7 @@ TEST(SaveGame, TheRecordKeepsTheSimulationTimeAndLoadsToTheSameState) {
     EXPECT_EQ(loaded->game().checksum(), game.checksum());
 }
 
-TEST(SaveGame, CommandsAfterTheReplayedTimeAreNotApplied) {
+TEST(SaveGame, CommandsAfterTheReplayedTimeWaitForTheLiveLevel) {
     Folder folder;
     auto run = folder.start();
     SaveRecord record = recordOf(levelPath, 500);
@@ -161,6 +161,13 @@ TEST(SaveGame, CommandsAfterTheReplayedTimeAreNotApplied) {
     EXPECT_EQ(restoreRecord(*run, record), 1u);
     EXPECT_EQ(run->game().state().time, 500u);
     EXPECT_EQ(run->game().state().commandLog.size(), 1u);
+    // The later one waits for the live level to reach its time.
+    for (int i = 0; i < 19; ++i) run->step(20, FrameInput{});
+    EXPECT_EQ(run->game().state().commandLog.size(), 1u);
+    run->step(20, FrameInput{});
+    ASSERT_EQ(run->game().state().commandLog.size(), 2u);
+    EXPECT_EQ(run->game().state().commandLog[1].time, 900u);
+    EXPECT_EQ(run->game().state().commandLog[1].letter, 'X');
 }
 
 }  // namespace
