@@ -9,6 +9,7 @@
 #include "engine/data/game_exe.h"
 #include "engine/formats/ani.h"
 #include "engine/play/level_numbers.h"
+#include "engine/render/camera.h"
 #include "engine/render/level_view_report.h"
 #include "engine/render/scene_updates.h"
 #include "engine/shell/log.h"
@@ -109,6 +110,12 @@ int32_t LevelRun::playWidth() const {
 
 int32_t LevelRun::playLeft() const { return bar_->mode() == bar::left ? bar::width : 0; }
 
+void LevelRun::setCamera(double x, double y) {
+    // Scripts and the command line may name any position; picture arithmetic stays in 32 bits.
+    cameraX_ = std::clamp(x, double(-kCameraReach), double(kCameraReach));
+    cameraY_ = std::clamp(y, double(-kCameraReach), double(kCameraReach));
+}
+
 void LevelRun::centreOn(double worldX, double worldY) {
     cameraX_ = worldX - playWidth() / 2;
     cameraY_ = worldY - height_ / 2;
@@ -116,12 +123,10 @@ void LevelRun::centreOn(double worldX, double worldY) {
 
 void LevelRun::limitCamera() {
     const Game::Impl& s = game_.state();
-    auto limit = [](double& c, int32_t levelSize, int32_t viewSize) {
-        if (levelSize > viewSize) c = std::clamp(c, 0.0, double(levelSize - viewSize));
-        else c = (levelSize - viewSize) / 2;
-    };
-    limit(cameraX_, s.width * 32, playWidth());
-    limit(cameraY_, s.height * 32, height_);
+    const CameraRange x = playCameraRange(pixelSize(s.width, 32), playWidth());
+    const CameraRange y = playCameraRange(pixelSize(s.height, 32), height_);
+    cameraX_ = std::clamp(cameraX_, double(x.low), double(x.high));
+    cameraY_ = std::clamp(cameraY_, double(y.low), double(y.high));
 }
 
 int32_t LevelRun::worldX(int32_t x) const { return x + static_cast<int32_t>(cameraX_) - playLeft(); }

@@ -125,7 +125,7 @@ public:
     int32_t playLeft() const;
     double cameraX() const { return cameraX_; }
     double cameraY() const { return cameraY_; }
-    void setCamera(double x, double y) { cameraX_ = x, cameraY_ = y; }
+    void setCamera(double x, double y);
     void centreOn(double worldX, double worldY);
     // Keeps the camera over the level, or centres a level smaller than the play area.
     void limitCamera();

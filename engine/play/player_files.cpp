@@ -7,10 +7,14 @@
 namespace zorbit {
 
 void PlayerFiles::open(const std::string& folder, GameOptions& options) {
-    folder_ = folder;
-    progressPath_ = joinPath(folder, "progress.ini");
-    optionsPath_ = joinPath(folder, "options.ini");
-    savePath_ = joinPath(folder, "savegame.txt");
+    open(joinPath(folder, "options.ini"), joinPath(folder, "progress.ini"), joinPath(folder, "savegame.txt"), options);
+}
+
+void PlayerFiles::open(const std::string& optionsPath, const std::string& progressPath, const std::string& savePath,
+                       GameOptions& options) {
+    progressPath_ = progressPath;
+    optionsPath_ = optionsPath;
+    savePath_ = savePath;
     progressFile_ = readProgress(progressPath_, progress_);
     if (progressFile_ == ProgressFile::unreadable)
         logMessage("Fortschritt nicht lesbar, bleibt unverändert: %s", progressPath_.c_str());

@@ -17,9 +17,15 @@ public:
     // Reads "progress.ini" and "options.ini" from the folder into the
     // progress and the options, and notes whether "savegame.txt" exists.
     void open(const std::string& folder, GameOptions& options);
-    bool opened() const { return !folder_.empty(); }
+    // The same with the three files named.
+    void open(const std::string& optionsPath, const std::string& progressPath, const std::string& savePath,
+              GameOptions& options);
 
     const Progress& progress() const { return progress_; }
+    Progress& progress() { return progress_; }
+    // Where the options and the progress are written; empty: nowhere.
+    void setOptionsPath(const std::string& path) { optionsPath_ = path; }
+    void setProgressPath(const std::string& path) { progressPath_ = path; }
     // Empty until a folder is opened: saving and loading are then off.
     const std::string& savePath() const { return savePath_; }
     void setSavePath(const std::string& path) { savePath_ = path; }
@@ -34,7 +40,7 @@ public:
     void writeOptions(const GameOptions& options) const;
 
 private:
-    std::string folder_, optionsPath_, progressPath_, savePath_;
+    std::string optionsPath_, progressPath_, savePath_;
     Progress progress_;
     ProgressFile progressFile_ = ProgressFile::missing;
     bool saveExists_ = false;

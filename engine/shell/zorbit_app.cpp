@@ -224,6 +224,12 @@ void ZorbitApp::openPlayerFiles(const std::string& folder) {
     applyVolumes();
 }
 
+void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                                 const std::string& savePath) {
+    files_.open(optionsPath, progressPath, savePath, options_);
+    applyVolumes();
+}
+
 void ZorbitApp::applyVolumes() {
     sounds_.setVolumes(options_.soundVolume / 10.0, options_.musicVolume / 10.0);
     sounds_.setVoiceVolume(options_.voiceVolume / 10.0);
@@ -282,6 +288,17 @@ void ZorbitApp::writeRecording() {
         logMessage("Aufnahme nicht schreibbar: %s", recordPath_.c_str());
 }
 
+std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
+    if (level < 1 || level > campaignLevelCount) return "";
+    const int32_t first = (level - 1) / 4 * 4 + 1;
+    uint8_t mask = 0;
+    for (int32_t n = first; n < first + 4; ++n) mask |= files_.progress().warp[static_cast<size_t>(n)];
+    std::string letters;
+    for (int bit = 0; bit < 4; ++bit)
+        if (mask & (1u << bit)) letters += "WARP"[bit];
+    return letters;
+}
+
 void ZorbitApp::endLevel(bool finished) {
     LevelRun& run = *level_;
     paused_ = false;
@@ -291,6 +308,7 @@ void ZorbitApp::endLevel(bool finished) {
         const bool won = run.outcome() == 1;
         if (won) files_.levelWon(archives_, run.path(), run.game().state().secretLetters);
         result_ = run.result(won);
+        result_.warpLetters = warpLettersOfArea(result_.level);
         const ResultRecord& r = result_;
         logMessage("Level %s beendet (%s): %d ms, Münzen %d von %d, Geheimnisse %d von %d, %d Tode",
                    run.path().c_str(), won ? "geschafft" : "verloren", static_cast<int>(r.time), r.coins, r.coinsTotal,

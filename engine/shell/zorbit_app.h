@@ -19,14 +19,12 @@
 #include "engine/play/game_options.h"
 #include "engine/play/level_sounds.h"
 #include "engine/play/player_files.h"
+#include "engine/play/progress.h"
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/render/surface.h"
 
 namespace zorbit {
-
-// The options a level uses, with their defaults until the options file is read.
-using PlayOptions = GameOptions;
 
 // Pixels per second of a scroll speed option (values outside 1..5 are clamped).
 double scrollPixelsPerSecond(int32_t option);
@@ -45,8 +43,15 @@ public:
     // The folder of the player's options, progress and save game (never
     // given in a background run): reads them and writes them from now on.
     void openPlayerFiles(const std::string& folder);
+    // The same with the three files named.
+    void useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                          const std::string& savePath);
+    // Where the mute keys write the options and a won level the progress; empty: nowhere.
+    void setOptionsPath(const std::string& path) { files_.setOptionsPath(path); }
+    void setProgressPath(const std::string& path) { files_.setProgressPath(path); }
     const PlayerFiles& playerFiles() const { return files_; }
-    PlayOptions& options() { return options_; }
+    GameOptions& options() { return options_; }
+    Progress& progress() { return files_.progress(); }
     // Where the level running at the end of the run is recorded ("" none).
     void setRecordPath(const std::string& path) { recordPath_ = path; }
 
@@ -114,6 +119,8 @@ private:
     void applyVolumes();
     // Starts the level of a checked record and brings it to the record's state.
     bool restore(const SaveRecord& record);
+    // The warp letters found in the area of a campaign level, in "WARP" order.
+    std::string warpLettersOfArea(int32_t level) const;
     void loadSharedResources();
 
     const GameArchives& archives_;
@@ -123,7 +130,7 @@ private:
     bool blurBorders_ = true;
     bool quit_ = false;
     bool leftBefore_ = false;
-    PlayOptions options_;
+    GameOptions options_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
     PlayerFiles files_;
     std::string recordPath_;

@@ -435,6 +435,30 @@ TEST(LevelRun, MuteKeysRememberTheVolume) {
     EXPECT_EQ(app.options().voiceVolume, 0);
 }
 
+TEST(LevelRun, AWonCampaignLevelOpensTheNextAndItsAreasLettersReachTheResult) {
+    WwdLevel level = testLevel({"......"}, {{0, 0}}, std::make_pair(5, 0));
+    level.planes[0].objects[0].value3 = 20;  // the warpstone in hand
+    Folder folder({{"AREA1/WORLDZ/LEVEL2.WWD", level}});
+    ZorbitApp app(*folder.archives, 640, 480);
+    app.setProgressPath(folder.dir.file("progress.ini"));
+    app.progress().unlocked = 2;
+    app.progress().warp[1] = 1 | 8;  // W and P found in level 1 of the same area
+    ASSERT_TRUE(app.startLevel("AREA1/WORLDZ/LEVEL2.WWD"));
+    app.update(20, FrameInput{});
+    Game& game = app.level()->game();
+    game.select(static_cast<uint32_t>(game.state().grunts[0].id), false);
+    game.move(4 * 32 + 16, 16);
+    for (int i = 0; i < 3000 && app.levelRunning(); ++i) app.update(20, FrameInput{});
+    ASSERT_FALSE(app.levelRunning());
+    EXPECT_TRUE(app.lastResult().won);
+    EXPECT_EQ(app.lastResult().level, 2);
+    EXPECT_EQ(app.lastResult().area, 1);
+    EXPECT_EQ(app.lastResult().stage, 2);
+    EXPECT_EQ(app.lastResult().warpLetters, "WP");
+    EXPECT_EQ(app.progress().unlocked, 3);
+    EXPECT_TRUE(folder.logged("Spielstand: Level 1 bis 3 frei (" + folder.dir.file("progress.ini") + ")"));
+}
+
 TEST(LevelNumbers, AreasAndStagesOfTheCampaign) {
     struct Case {
         const char* path;
