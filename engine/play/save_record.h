@@ -36,8 +36,9 @@ class Game;
 // Loading a save or a recording: for each command in order the game is
 // advanced to the command's time and the command applied, then advanced to
 // `until`. Commands after `until` are not applied: the game never runs past
-// the time asked for. Commands come from outside: one that does not
-// validate is skipped. `afterCommand`, when given, runs after each applied
+// the time asked for, and a replay that goes on live lets them wait for
+// their times. Commands come from outside: one that does not validate is
+// skipped. `afterCommand`, when given, runs after each applied
 // command. Returns the number of commands applied.
 size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until,
                       const std::function<void()>& afterCommand = {});
