@@ -202,6 +202,7 @@ bool LevelRun::backToCheckpoint() {
     controls_->reset();
     helpShown_ = false;
     helpAt_ = -1;
+    waiting_.clear();  // the record's future is given up with the return
     sounds_.stopAll();
     logMessage("zurück zum Kontrollpunkt (Levelzeit %u ms)", static_cast<uint32_t>(levelTime_));
     setPaused(false);
@@ -211,7 +212,10 @@ bool LevelRun::backToCheckpoint() {
 SaveRecord LevelRun::saveRecord() const {
     SaveRecord r;
     r.levelPath = path_;
-    r.time = game_.state().time;
+    // The simulation's own time, with the part of a 10 ms step not yet run:
+    // after a return to a checkpoint the level clock runs ahead of it, and
+    // the record must load to exactly this state.
+    r.time = game_.state().time + game_.state().timeCarry;
     r.cameraX = static_cast<int32_t>(cameraX_);
     r.cameraY = static_cast<int32_t>(cameraY_);
     r.commands = game_.state().commandLog;
@@ -278,7 +282,7 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
     } else if (helpReleased_ && input.leftDown) {
         helpShown_ = false;
     }
-    game_.advance(stepMs);
+    advanceGame(stepMs);
     if (isBattle()) {
         const Game::Impl& s = game_.state();
         const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
@@ -293,6 +297,18 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
     handleGameEvents();
     handleHelpAndCheckpoint();
     handleAnimationEvents();
+}
+
+void LevelRun::advanceGame(uint32_t stepMs) {
+    auto now = [&] { return uint64_t{game_.state().time} + game_.state().timeCarry; };
+    const uint64_t target = now() + stepMs;
+    while (!waiting_.empty() && waiting_.front().time <= target) {
+        const GameCommand c = waiting_.front();
+        waiting_.pop_front();
+        if (c.time > now()) game_.advance(static_cast<uint32_t>(c.time - now()));
+        if (game_.validate(c)) game_.apply(c);
+    }
+    if (target > now()) game_.advance(static_cast<uint32_t>(target - now()));
 }
 
 void LevelRun::applyOutputs() {

@@ -7,6 +7,7 @@
 // a secret level) after the step, never from inside it.
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
@@ -103,6 +104,11 @@ public:
     bool isBattle() const { return game_.state().isBattle != 0; }
     // The level clock (64-bit inside; log lines print its low 32 bits).
     uint64_t levelTime() const { return levelTime_; }
+    // A loaded save or replay continues the clock from the record's time.
+    void setLevelTime(uint64_t ms) { levelTime_ = ms; }
+    // Commands of a record later than the time it was replayed to: each is
+    // applied when the live game reaches its time.
+    void queueCommands(std::deque<GameCommand> later) { waiting_ = std::move(later); }
     const std::vector<TilePoint>& exitTiles() const { return exitTiles_; }
     int32_t deaths() const { return deaths_; }
     bool helpShown() const { return helpShown_; }
@@ -140,6 +146,8 @@ private:
         double cameraX = 0, cameraY = 0;
     };
 
+    // Advances the game, applying the waiting commands at their times.
+    void advanceGame(uint32_t stepMs);
     void handleGameEvents();
     void handleHelpAndCheckpoint();
     void handleAnimationEvents();
@@ -179,6 +187,7 @@ private:
     std::string secretLevel_;
     std::vector<TilePoint> exitTiles_;
     uint64_t levelTime_ = 0;
+    std::deque<GameCommand> waiting_;
     int32_t deaths_ = 0;
     int32_t coinsTotal_ = 0;
     std::map<int32_t, std::string> lastPickups_;

@@ -22,6 +22,9 @@ public:
         return 0;
     }
     virtual void stopAll() {}
+    // The options' volumes, 0.0 to 1.0: sounds and music in one call, voices in another.
+    virtual void setVolumes(double sound, double music) { (void)sound, (void)music; }
+    virtual void setVoiceVolume(double voice) { (void)voice; }
     virtual void playMusic(const std::string& piece) { (void)piece; }
     // The level's own music (from the level, else its area's), afresh or back after another piece.
     virtual void playLevelMusic(const std::string& levelPath) { (void)levelPath; }

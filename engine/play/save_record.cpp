@@ -147,7 +147,8 @@ void advanceTo(Game& game, uint32_t t) {
 
 }  // namespace
 
-size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until) {
+size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until,
+                      const std::function<void()>& afterCommand) {
     size_t applied = 0;
     for (const GameCommand& c : record.commands) {
         // Commands given after the time replayed to wait for the live game.
@@ -156,6 +157,7 @@ size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until) {
         if (!game.validate(c)) continue;
         game.apply(c);
         ++applied;
+        if (afterCommand) afterCommand();
     }
     advanceTo(game, until);
     return applied;

@@ -3,6 +3,7 @@
 // command given so far. Loading replays the commands on a fresh level.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,12 @@ class Game;
 
 // Loading a save or a recording: for each command in order the game is
 // advanced to the command's time and the command applied, then advanced to
-// `until`. Commands later than `until` are not applied: the replay stops at
-// the first of them, which waits with the rest. Commands come from outside:
-// one that does not validate is skipped. Returns the number of commands
-// applied.
-size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until);
+// `until`. Commands after `until` are not applied: the game never runs past
+// the time asked for, and a replay that goes on live lets them wait for
+// their times. Commands come from outside: one that does not validate is
+// skipped. `afterCommand`, when given, runs after each applied
+// command. Returns the number of commands applied.
+size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until,
+                      const std::function<void()>& afterCommand = {});
 
 }  // namespace zorbit

@@ -5,20 +5,16 @@
 
 namespace zorbit {
 
-namespace {
-
-Grunt* firstGrunt(Game& game) {
+Grunt* playerFirstGrunt(Game& game) {
     for (Grunt& g : game.state().grunts)
         if (g.owner == 0 && !g.dead && !g.removed && !g.leaving) return &g;
     return nullptr;
 }
 
-}  // namespace
-
 bool teleportFirstGrunt(LevelRun& run, int32_t column, int32_t row) {
     Game& game = run.game();
     Game::Impl& s = game.state();
-    Grunt* g = firstGrunt(game);
+    Grunt* g = playerFirstGrunt(game);
     if (!g || g->moving || !s.inside(column, row)) return false;
     const int32_t there = s.occupant(column, row);
     if (there != 0 && there != g->id) return false;
@@ -35,7 +31,7 @@ bool teleportFirstGrunt(LevelRun& run, int32_t column, int32_t row) {
 }
 
 bool giveFirstGrunt(LevelRun& run, const std::string& tool) {
-    Grunt* g = firstGrunt(run.game());
+    Grunt* g = playerFirstGrunt(run.game());
     if (!g || itemKind(tool) != kItemTool) return false;
     g->tool = tool;
     return true;

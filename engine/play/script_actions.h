@@ -8,7 +8,12 @@
 
 namespace zorbit {
 
+class Game;
 class LevelRun;
+struct Grunt;
+
+// The player's first living grunt that is not leaving, or nothing.
+Grunt* playerFirstGrunt(Game& game);
 
 // Moves the player's first living grunt to the tile and centres the camera
 // on it; false when the grunt is walking, the tile is off the map or

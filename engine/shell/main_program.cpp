@@ -21,6 +21,7 @@ namespace {
 
 const char* const windowTitle = "Zorbit (clayforge)";
 constexpr uint32_t frameSleepMs = 10;
+constexpr uint32_t autopilotLimitMs = 60000;
 
 // Alt+Enter changed the display mode: keep it for the next start, with the
 // other two settings as this run started with them.
@@ -67,15 +68,6 @@ FrameInput scriptedInput(const ScriptOutput& out) {
     return in;
 }
 
-bool replayReadable(const std::string& path) {
-    try {
-        readFile(path);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // Reads and parses the -script value; its errors end the run. A headless
 // run only ends through a "quit" step or -quit (the -shot picture does not
 // end a scripted run), so a script without either is refused before it could
@@ -86,6 +78,19 @@ std::unique_ptr<ScriptRunner> startScript(const LaunchOptions& o) {
     if (o.headless && !(o.quitAfter > 0) && !scriptQuits(steps))
         throw std::runtime_error("-headless mit -script braucht einen quit-Schritt oder -quit, sonst endet der Lauf nie");
     return std::make_unique<ScriptRunner>(std::move(steps));
+}
+
+// The normal end of a run: its last line, then the recording. Never from a
+// destructor, so a run that ends by an error writes no recording.
+void endOfRun(ZorbitApp& app, const MainLoopReport& report) {
+    const ZorbitApp::LevelSummary level = app.levelSummary();
+    if (level.any)
+        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms, Level %s bei %u ms, Prüfsumme %08X",
+                   report.frames, report.steps, report.gameTimeMs, level.path.c_str(), level.time, level.checksum);
+    else
+        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
+                   report.gameTimeMs);
+    app.writeRecording();
 }
 
 }  // namespace
@@ -114,10 +119,8 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
     app->setBlurBorders(o.blurBorders);
-    if (!isBackgroundRun()) {
-        const std::string dir = executableDirectory();
-        app->useSettingsFiles(joinPath(dir, "options.ini"), joinPath(dir, "progress.ini"), joinPath(dir, "savegame.txt"));
-    }
+    if (!isBackgroundRun()) app->openPlayerFiles(executableDirectory());
+    app->setRecordPath(o.recordPath);
 
     bool network = o.host || !o.joinAddress.empty();
     if (o.host) {
@@ -125,8 +128,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     } else if (!o.joinAddress.empty()) {
         logMessage("zorbit: Netzspiele fehlen noch; -join wird übergangen");
     } else if (!o.replayPath.empty()) {
-        if (!replayReadable(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
-        logMessage("zorbit: Wiedergaben fehlen noch; %s wird übergangen", o.replayPath.c_str());
+        if (!app->startReplay(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
     } else if (!o.level.empty()) {
         std::string path;
         try {
@@ -143,10 +145,14 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     }
 
     if (o.solve) {
-        if (o.level.empty() && o.replayPath.empty()) throw std::runtime_error("-solve braucht -level oder -replay");
-        logMessage("Autopilot: fehlt noch; der Level gilt als NICHT gewonnen");
-        exitCode = 2;
+        if (!app->levelRunning()) throw std::runtime_error("-solve braucht -level oder -replay");
+        const AutopilotResult result = app->solve(autopilotLimitMs);
+        logMessage("Autopilot: %s nach %u ms Spielzeit %s", result.won ? "gewonnen" : "NICHT gewonnen",
+                   result.timeUsed, result.note.c_str());
+        exitCode = result.won ? 0 : 2;
         if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0)) {
+            endOfRun(*app, report);
+            app.reset();
             if (reportOut) *reportOut = report;
             return exitCode;
         }
@@ -236,13 +242,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         if (!window->pumpMessages()) break;
     }
 
-    const ZorbitApp::LevelSummary level = app->levelSummary();
-    if (level.any)
-        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms, Level %s bei %u ms, Prüfsumme %08X",
-                   report.frames, report.steps, report.gameTimeMs, level.path.c_str(), level.time, level.checksum);
-    else
-        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
-                   report.gameTimeMs);
+    endOfRun(*app, report);
     // The application goes first, then the sound, then the window (restoring the display),
     // then the surface; the script last.
     app.reset();

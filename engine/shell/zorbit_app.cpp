@@ -6,6 +6,7 @@
 #include "engine/data/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/play/level_numbers.h"
+#include "engine/play/save_game.h"
 #include "engine/play/script_actions.h"
 #include "engine/shell/log.h"
 
@@ -50,14 +51,6 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
 
 ZorbitApp::~ZorbitApp() = default;
 
-void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
-                                 const std::string& savePath) {
-    readOptions(optionsPath, options_);
-    optionsPath_ = optionsPath;
-    progressPath_ = readProgress(progressPath, progress_) == ProgressFile::unreadable ? "" : progressPath;
-    savePath_ = savePath;
-}
-
 void ZorbitApp::loadSharedResources() {
     if (resourcesLoaded_) return;
     resourcesLoaded_ = true;
@@ -82,6 +75,7 @@ bool ZorbitApp::startLevel(const std::string& path) {
         return false;
     }
     level_ = std::move(fresh);
+    unrecordedChanges_ = false;
     ++levelStarts_;
     armed_ = false;
     escBefore_ = false;
@@ -221,46 +215,84 @@ void ZorbitApp::muteKey(const std::string& which) {
         volume = remembered_[i] > 0 ? remembered_[i] : 10;
     }
     clampOptions(options_);
-    if (!optionsPath_.empty() && !writeOptions(optionsPath_, options_))
-        logMessage("Einstellungen nicht schreibbar: %s", optionsPath_.c_str());
+    applyVolumes();
+    files_.writeOptions(options_);
+}
+
+void ZorbitApp::openPlayerFiles(const std::string& folder) {
+    files_.open(folder, options_);
+    applyVolumes();
+}
+
+void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                                 const std::string& savePath) {
+    files_.open(optionsPath, progressPath, savePath, options_);
+    applyVolumes();
+}
+
+void ZorbitApp::applyVolumes() {
+    sounds_.setVolumes(options_.soundVolume / 10.0, options_.musicVolume / 10.0);
+    sounds_.setVoiceVolume(options_.voiceVolume / 10.0);
 }
 
 void ZorbitApp::saveGame() {
-    if (!level_ || savePath_.empty()) return;
-    if (writeSaveRecord(savePath_, level_->saveRecord())) logMessage("Spielstand gespeichert: %s", savePath_.c_str());
-    else logMessage("Spielstand nicht schreibbar: %s", savePath_.c_str());
+    const std::string& path = files_.savePath();
+    if (!level_ || path.empty()) return;
+    if (writeSaveRecord(path, level_->saveRecord())) {
+        logMessage("Spielstand gespeichert: %s", path.c_str());
+        files_.saveWritten();
+    } else {
+        logMessage("Spielstand nicht schreibbar: %s", path.c_str());
+    }
+}
+
+bool ZorbitApp::restore(const SaveRecord& record) {
+    if (!startLevel(record.levelPath)) return false;
+    restoreRecord(*level_, record);
+    return true;
 }
 
 bool ZorbitApp::loadGame() {
-    if (savePath_.empty()) return false;
+    const std::string& path = files_.savePath();
+    if (path.empty()) return false;
+    // Everything is checked before the running level is given up.
     SaveRecord record;
-    if (!readSaveRecord(savePath_, record)) return false;
-    if (!startLevel(record.levelPath)) return false;
-    LevelRun& run = *level_;
-    replayCommands(run.game(), record, record.time);
-    Game::Impl& s = run.game().state();
-    s.tileChanges.clear();
-    s.sceneChanges.clear();
-    s.notices.clear();
-    sounds_.stopAll();
-    run.clearInputState();
-    run.setCamera(record.cameraX, record.cameraY);
+    if (readCheckedRecord(path, archives_, record) != RecordCheck::ok) {
+        logMessage("Spielstand nicht lesbar: %s", path.c_str());
+        return false;
+    }
+    if (!restore(record)) return false;
     logMessage("Spielstand geladen: %zu Befehle, Levelzeit %u ms", record.commands.size(), record.time);
     return true;
 }
 
-void ZorbitApp::recordProgress(const LevelRun& run) {
-    if (!recordWin(progress_, campaignNumber(archives_, run.path()), run.game().state().secretLetters)) return;
-    if (progressPath_.empty()) return;
-    if (writeProgress(progressPath_, progress_))
-        logMessage("Spielstand: Level 1 bis %d frei (%s)", progress_.unlocked, progressPath_.c_str());
+bool ZorbitApp::startReplay(const std::string& path) {
+    SaveRecord record;
+    if (readCheckedRecord(path, archives_, record) != RecordCheck::ok || !restore(record)) return false;
+    logMessage("Aufnahme geladen: %zu Befehle, Levelzeit %u ms", record.commands.size(), record.time);
+    return true;
+}
+
+AutopilotResult ZorbitApp::solve(uint32_t limitMs) {
+    // The autopilot gives the warpstone and teleports, which no command records.
+    unrecordedChanges_ = true;
+    return runAutopilot(*level_, limitMs);
+}
+
+void ZorbitApp::writeRecording() {
+    if (recordPath_.empty() || !level_) return;
+    if (unrecordedChanges_)
+        logMessage("Aufnahme: teleport und give sind keine Befehle, die Wiedergabe von %s weicht ab",
+                   recordPath_.c_str());
+    if (!writeSaveRecord(recordPath_, level_->saveRecord()))
+        logMessage("Aufnahme nicht schreibbar: %s", recordPath_.c_str());
 }
 
 std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
     if (level < 1 || level > campaignLevelCount) return "";
     const int32_t first = (level - 1) / 4 * 4 + 1;
     uint8_t mask = 0;
-    for (int32_t n = first; n < first + 4; ++n) mask |= progress_.warp[static_cast<size_t>(n)];
+    for (int32_t n = first; n < first + 4; ++n) mask |= files_.progress().warp[static_cast<size_t>(n)];
     std::string letters;
     for (int bit = 0; bit < 4; ++bit)
         if (mask & (1u << bit)) letters += "WARP"[bit];
@@ -274,7 +306,7 @@ void ZorbitApp::endLevel(bool finished) {
     lastLevel_ = levelSummary();
     if (finished) {
         const bool won = run.outcome() == 1;
-        if (won) recordProgress(run);
+        if (won) files_.levelWon(archives_, run.path(), run.game().state().secretLetters);
         result_ = run.result(won);
         result_.warpLetters = warpLettersOfArea(result_.level);
         const ResultRecord& r = result_;
@@ -355,9 +387,11 @@ void ZorbitApp::scriptAction(const ScriptGameAction& action) {
     if (action.kind == ScriptKind::teleport) {
         if (!level_ || !teleportFirstGrunt(*level_, action.x, action.y))
             logMessage("Skript: teleport nicht möglich (Grunt läuft oder Kachel belegt)");
+        else unrecordedChanges_ = true;
     } else if (action.kind == ScriptKind::give) {
         if (!level_ || !giveFirstGrunt(*level_, action.text))
             logMessage("Skript: give nicht möglich (kein Grunt oder unbekanntes Werkzeug)");
+        else unrecordedChanges_ = true;
     }
 }
 

@@ -15,8 +15,10 @@
 #include "engine/data/rez_archive.h"
 #include "engine/platform/frame_input.h"
 #include "engine/play/level_run.h"
+#include "engine/play/autopilot.h"
 #include "engine/play/game_options.h"
 #include "engine/play/level_sounds.h"
+#include "engine/play/player_files.h"
 #include "engine/play/progress.h"
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
@@ -37,23 +39,35 @@ public:
 
     void setBlurBorders(bool on) { blurBorders_ = on; }
     // Where F2/F5 and the Save button write and F3/F8 and Load read; empty: no saving.
-    void setSavePath(const std::string& path) { savePath_ = path; }
-    // Reads the options and the progress and remembers the three files for
-    // writing (a progress file that exists but cannot be read is never
-    // overwritten).
+    void setSavePath(const std::string& path) { files_.setSavePath(path); }
+    // The folder of the player's options, progress and save game (never
+    // given in a background run): reads them and writes them from now on.
+    void openPlayerFiles(const std::string& folder);
+    // The same with the three files named.
     void useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
                           const std::string& savePath);
     // Where the mute keys write the options and a won level the progress; empty: nowhere.
-    void setOptionsPath(const std::string& path) { optionsPath_ = path; }
-    void setProgressPath(const std::string& path) { progressPath_ = path; }
+    void setOptionsPath(const std::string& path) { files_.setOptionsPath(path); }
+    void setProgressPath(const std::string& path) { files_.setProgressPath(path); }
+    const PlayerFiles& playerFiles() const { return files_; }
     GameOptions& options() { return options_; }
-    Progress& progress() { return progress_; }
+    Progress& progress() { return files_.progress(); }
+    // Where the level running at the end of the run is recorded ("" none).
+    void setRecordPath(const std::string& path) { recordPath_ = path; }
 
     // Start actions.
     // Starts or restarts a level by its archive path (or a loose file). The
     // new level is loaded before the running one is given up, so a level
     // that does not load leaves the running one as it was.
     bool startLevel(const std::string& path);
+    // Starts the record's level and replays it up to its time; false, with
+    // the running level kept, when the file cannot be read or is refused.
+    bool startReplay(const std::string& path);
+    // Plays the running level with the autopilot (a level must run).
+    AutopilotResult solve(uint32_t limitMs);
+    // At the normal end of the run: writes the recording of the level that
+    // is still running, when a recording was asked for.
+    void writeRecording();
     // The level pixel at the play area's top-left corner.
     void setCamera(int32_t x, int32_t y);
     // False for a name that is no menu target.
@@ -102,8 +116,9 @@ private:
     void saveGame();
     bool loadGame();
     void muteKey(const std::string& which);
-    // A won campaign level opens the next one and keeps its warp letters.
-    void recordProgress(const LevelRun& run);
+    void applyVolumes();
+    // Starts the level of a checked record and brings it to the record's state.
+    bool restore(const SaveRecord& record);
     // The warp letters found in the area of a campaign level, in "WARP" order.
     std::string warpLettersOfArea(int32_t level) const;
     void loadSharedResources();
@@ -116,10 +131,11 @@ private:
     bool quit_ = false;
     bool leftBefore_ = false;
     GameOptions options_;
-    Progress progress_;
-    std::string optionsPath_, progressPath_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
-    std::string savePath_;
+    PlayerFiles files_;
+    std::string recordPath_;
+    // teleport and give are no commands: a recording of this level will not replay to its state.
+    bool unrecordedChanges_ = false;
     bool resourcesLoaded_ = false;
     LevelResources resources_;
 

@@ -298,10 +298,15 @@ TEST(MainProgram, AHeadlessScriptRunNeedsAQuitStepOrQuit) {
     }
 }
 
-TEST(MainProgram, UnattendedSolveEndsWithTheAutopilotsResult) {
+TEST(MainProgram, SolveWithoutARunningLevelStopsTheRun) {
     BackgroundScope background("1");
     EngineRun run;
-    EXPECT_EQ(run.run(run.options([](auto& o) { o.headless = true; o.solve = true; o.level = std::string("1"); })), 2);
+    // This folder's level 1 is no level: with nothing running the autopilot
+    // has nothing to play, and the run stops before its first step.
+    EXPECT_EQ(test::messageOf([&] {
+                  run.run(run.options([](auto& o) { o.headless = true; o.solve = true; o.level = std::string("1"); }));
+              }),
+              "-solve braucht -level oder -replay");
     EXPECT_EQ(run.report.steps, 0u);
     EngineRun menu;
     menu.onFrame = [](HeadlessWindow& w, uint32_t) { w.requestClose(); };
