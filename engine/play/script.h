@@ -31,6 +31,8 @@ struct ScriptStep {
 std::string loadScript(const std::string& argument);
 // Raises "Skriptschritt N (\"piece\"): ..." for the first bad step.
 std::vector<ScriptStep> parseScript(const std::string& text);
+// Whether any step is a "quit": without one a script never ends a run.
+bool scriptQuits(const std::vector<ScriptStep>& steps);
 
 struct ScriptGameAction {
     ScriptKind kind = ScriptKind::teleport;  // teleport or give
@@ -58,6 +60,9 @@ using ScriptLocator = std::function<std::optional<std::pair<int32_t, int32_t>>(c
 class ScriptRunner {
 public:
     explicit ScriptRunner(std::vector<ScriptStep> steps);
+    ~ScriptRunner();
+    ScriptRunner(ScriptRunner&&) noexcept;
+    ScriptRunner& operator=(ScriptRunner&&) noexcept;
 
     // One logic step; gameTime is the time after the step's advance.
     ScriptOutput step(int32_t gameTime, const ScriptLocator& locate);
@@ -65,11 +70,10 @@ public:
     bool finished() const;
 
 private:
-    // Private members are the implementation's to choose.
     struct Event;
     std::vector<ScriptStep> steps_;
     size_t next_ = 0;
-    std::vector<Event> queue_;  // front first
+    std::deque<Event> queue_;  // front first
     int32_t x_ = -1, y_ = -1;
     bool left_ = false, right_ = false, shift_ = false, esc_ = false;
 };

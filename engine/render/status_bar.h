@@ -7,6 +7,7 @@
 // draws it after the level view, hands it the pointer and carries out what
 // it reports.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -17,6 +18,7 @@
 namespace zorbit {
 
 class Game;
+class Image;
 class ImageCache;
 class Surface;
 
@@ -64,6 +66,9 @@ public:
     // Group number 1 to 9 → the grunt ids stored in it (level play owns it).
     void setGroups(const std::map<int32_t, std::vector<int32_t>>* groups) { groups_ = groups; }
     void setPlacingGrunt(bool placing) { placingGrunt_ = placing; }
+    // The item the resource machine holds (empty: none); its grey chip shows
+    // in the machine's window.
+    void setMachineItem(const std::string& item) { machineItem_ = item; }
     int32_t chosenBattlePlayer() const { return chosenBattlePlayer_; }
 
     void syncRoster(const Game& game);
@@ -94,8 +99,37 @@ public:
     std::optional<std::pair<int32_t, int32_t>> hotSpot(const std::string& name) const;
 
 private:
-    // The implementation decides its own members; these are what the
-    // inline accessors above read.
+    struct Rect {
+        int32_t left = 0, top = 0, width = 0, height = 0;
+        bool contains(int32_t x, int32_t y) const {
+            return x >= left && y >= top && x < left + width && y < top + height;
+        }
+    };
+    static constexpr int32_t kRosterSize = 15;
+
+    const Image* picture(const std::string& name, int32_t n, const std::string& variant = {}) const;
+    void drawPicture(Surface& surface, const std::string& name, int32_t n, int32_t x, int32_t y,
+                     const std::string& variant = {}) const;
+    // The rectangle the picture covers when anchored at (x, y); empty without picture.
+    std::optional<Rect> area(const std::string& name, int32_t n, int32_t x, int32_t y) const;
+    std::string teamVariant(const Game& game) const;
+    void drawTabStrip(Surface& surface, const Game& game) const;
+    void drawGruntsTab(Surface& surface, const Game& game) const;
+    void drawResourcesTab(Surface& surface, const Game& game, uint64_t now) const;
+    void drawStatisticsTab(Surface& surface, const Game& game, uint64_t now) const;
+    void drawBattleTab(Surface& surface, const Game& game) const;
+    void drawGameTab(Surface& surface, int32_t levelNumber) const;
+    void drawGruntIcons(Surface& surface, const Game& game, int32_t gruntId, int32_t healthX, int32_t toolX,
+                        int32_t toyX, int32_t y) const;
+    int32_t ovenInUse(const Game& game) const;
+    std::vector<int32_t> battleRows(const Game& game) const;
+    std::string buttonPicture(size_t button) const;
+
+    int32_t handleBar(const Game& game, uint64_t now);
+    bool handleSideTabs(bool click, bool rightClick, uint64_t now);
+    // Remembers the click on target; true when it completes a double click.
+    bool doubleClick(int32_t target, uint64_t now);
+
     ImageCache& cache_;
     int32_t width_, height_;
     int32_t mode_ = bar::right, restoreMode_ = bar::right, tab_ = bar::gruntsTab;
@@ -103,6 +137,26 @@ private:
     const std::map<int32_t, std::vector<int32_t>>* groups_ = nullptr;
     int32_t chosenBattlePlayer_ = 0;
     int32_t dragSlot_ = -1;
+    int32_t dragStartX_ = 0, dragStartY_ = 0;
+    std::string machineItem_;
+
+    std::array<int32_t, kRosterSize> roster_{};
+    std::array<bool, kRosterSize> sideOpen_{};
+
+    int32_t pointerX_ = -1, pointerY_ = -1;
+    bool wasLeft_ = false, wasRight_ = false;
+
+    std::optional<int32_t> requestedMode_;
+    std::optional<int32_t> chosenGrunt_;
+    bool chosenDouble_ = false;
+    std::optional<int32_t> chosenOven_;
+    int32_t ovenSlot_ = -1;  // the last chosen goo slot, drawn empty while its grunt is placed
+    std::optional<BarDrop> drop_;
+
+    // Double clicks: statistics row r is target r, side tab r is 100 + r,
+    // the folded sprite 200; -1 is no target.
+    int32_t lastTarget_ = -1;
+    uint64_t lastClickTime_ = 0;
 };
 
 }  // namespace zorbit

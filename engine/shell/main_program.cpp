@@ -5,6 +5,7 @@
 #include "engine/data/files.h"
 #include "engine/platform/headless_window.h"
 #include "engine/platform/viewport.h"
+#include "engine/play/script.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/frame_timing.h"
 #include "engine/shell/log.h"
@@ -51,6 +52,18 @@ bool replayReadable(const std::string& path) {
     }
 }
 
+// Reads and parses the -script value; its errors end the run. A headless
+// run only ends through a "quit" step or -quit (the -shot picture does not
+// end a scripted run), so a script without either is refused before it could
+// run for ever.
+std::unique_ptr<ScriptRunner> startScript(const LaunchOptions& o) {
+    if (o.scriptPath.empty()) return nullptr;
+    std::vector<ScriptStep> steps = parseScript(loadScript(o.scriptPath));
+    if (o.headless && !(o.quitAfter > 0) && !scriptQuits(steps))
+        throw std::runtime_error("-headless mit -script braucht einen quit-Schritt oder -quit, sonst endet der Lauf nie");
+    return std::make_unique<ScriptRunner>(std::move(steps));
+}
+
 }  // namespace
 
 int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const PlatformServices& platform,
@@ -59,10 +72,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     Clock& clock = *platform.clock;
     int exitCode = 0;
 
-    // Scripts are not run yet: a script counts as one that has nothing to
-    // do, so it has finished after the first step.
-    bool scriptRuns = !o.scriptPath.empty();
-    if (scriptRuns) logMessage("zorbit: Skript %s wird noch nicht ausgeführt", o.scriptPath.c_str());
+    // The loop does not drive the script yet: a script counts as one that
+    // has nothing to do, so it has finished after the first step.
+    std::unique_ptr<ScriptRunner> script = startScript(o);
+    bool scriptRuns = script != nullptr;
     if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0) && !o.solve)
         throw std::runtime_error("-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie");
 
@@ -175,10 +188,11 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
                report.gameTimeMs);
     // The application goes first, then the window (restoring the display),
-    // then the surface.
+    // then the surface; the script last.
     app.reset();
     window.reset();
     surface.reset();
+    script.reset();
     if (reportOut) *reportOut = report;
     return exitCode;
 }

@@ -96,7 +96,9 @@ TEST(MainProgram, RunsEndByGameTimeWallClockOrShot) {
         {"-shot -quit 5 without -headless ends on the wall clock",
          [](auto& o) { o.shotPath = "shot.bmp"; o.quitAfter = 5; }, 502, 501, 10020, true},
         {"-quit 1 in a wall-clock run", [](auto& o) { o.quitAfter = 1; }, 102, 101, 1000, false},
-        {"a script that has nothing to do ends after one step", [](auto& o) { o.scriptPath = "s.txt"; },
+        {"a script that quits at once ends after one step", [](auto& o) { o.scriptPath = "quit"; },
+         1, 1, 20, false},
+        {"-headless with a script that quits at once", [](auto& o) { o.headless = true; o.scriptPath = "quit"; },
          1, 1, 20, false},
     };
     BackgroundScope background("1");
@@ -248,12 +250,51 @@ TEST(MainProgram, FatalSetUpMessages) {
         {[](auto& o) { o.solve = true; }, "-solve braucht -level oder -replay"},
         {[](auto& o) { o.replayPath = "/nowhere/rec.txt"; }, "Aufnahme nicht lesbar: /nowhere/rec.txt"},
         {[](auto& o) { o.menu = true; o.menuTarget = "mian:Play"; }, "unbekanntes Menüziel: mian"},
+        {[](auto& o) { o.scriptPath = "esc; click 1"; },
+         "Skriptschritt 2 (\"click 1\"): \"click\" erwartet 2 Werte, nicht 1"},
+        {[](auto& o) { o.scriptPath = "@/nowhere/run.txt"; }, "Skriptdatei nicht lesbar: /nowhere/run.txt"},
+        // Parsing comes first: a broken script is reported as such.
+        {[](auto& o) { o.headless = true; o.scriptPath = "quiet"; },
+         "Skriptschritt 1 (\"quiet\"): unbekannter Befehl \"quiet\""},
     };
     BackgroundScope background("1");
     for (const Case& c : cases) {
         EngineRun run;
         LaunchOptions o = run.options(c.options);
         EXPECT_EQ(test::messageOf([&] { run.run(o); }), c.message);
+    }
+}
+
+TEST(MainProgram, AHeadlessScriptRunNeedsAQuitStepOrQuit) {
+    struct Case {
+        const char* script;
+        double quitAfter;
+        const char* shot;
+        bool refused;
+    } cases[] = {
+        {"esc", 0, "", true},
+        {"esc; +100: grunt 1", 0, "", true},
+        // A scripted run goes on after the -shot picture.
+        {"esc", 0, "shot.bmp", true},
+        {"esc", 1, "", false},
+        {"esc; t=60000: quit", 0, "", false},
+        {"shot quit", 0, "", true},  // a picture named "quit"
+    };
+    BackgroundScope background("1");
+    for (const Case& c : cases) {
+        EngineRun run;
+        LaunchOptions o = run.options([&](auto& o) {
+            o.headless = true;
+            o.scriptPath = c.script;
+            o.quitAfter = c.quitAfter;
+            if (*c.shot) o.shotPath = run.dir.file(c.shot);
+        });
+        std::string message = test::messageOf([&] { run.run(o); });
+        if (c.refused)
+            EXPECT_EQ(message, "-headless mit -script braucht einen quit-Schritt oder -quit, sonst endet der Lauf nie")
+                << c.script;
+        else
+            EXPECT_EQ(message, "(keine Ausnahme)") << c.script;
     }
 }
 
