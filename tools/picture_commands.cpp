@@ -1,5 +1,5 @@
-// pid and ani: a picture through the image cache as a BMP file, and a
-// decoded animation as JSON.
+// pid, pcx and ani: a picture through the image cache or a PCX picture as a
+// BMP file, and a decoded animation as JSON.
 
 #include <stdexcept>
 #include <string>
@@ -7,6 +7,7 @@
 #include "engine/anim/image_cache.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/ani.h"
+#include "engine/formats/pcx.h"
 #include "engine/formats/pid_image.h"
 #include "engine/render/surface.h"
 #include "tools/tool_command.h"
@@ -31,6 +32,16 @@ ToolCommand pid("pid", "GAMEDIR PATH OUT.bmp [VARIANT]", [](const Args& a) {
     if (!image) throw std::runtime_error("Bild nicht lesbar: " + a[1]);
     Surface surface(image->width, image->height);
     surface.draw(*image, 0, 0);
+    surface.saveBmp(a[2]);
+    return 0;
+});
+
+ToolCommand pcx("pcx", "GAMEDIR PATH OUT.bmp", [](const Args& a) {
+    if (a.size() != 3) throw UsageError{};
+    auto archives = GameArchives::open(a[0]);
+    Image image = pcxImage(decodePcx(archives->view(required(*archives, a[1]))));
+    Surface surface(image.width, image.height);
+    surface.draw(image, 0, 0);
     surface.saveBmp(a[2]);
     return 0;
 });

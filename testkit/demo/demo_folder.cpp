@@ -6,7 +6,10 @@
 #include <stdexcept>
 
 #include "engine/data/files.h"
+#include "testkit/demo/demo_exe.h"
+#include "testkit/demo/demo_fonts.h"
 #include "testkit/demo/demo_pictures.h"
+#include "testkit/demo/demo_play.h"
 #include "testkit/demo/demo_tiles.h"
 #include "testkit/rez_writer.h"
 #include "testkit/wwd_writer.h"
@@ -20,7 +23,14 @@ namespace {
 // h/c/g a shovel, club or gauntletz to pick up. 's' is a step switch that
 // raises every sunken bridge tile '_' of its level while it is held down;
 // 'H' is a bridge that rises and sinks on a timer; 'b' bricks are brick
-// records.
+// records. The play levels add: '$' a coin, 'L' the secret letters W, A,
+// R, P in reading order, '?' a help book, '*' the secret level's spot,
+// 'K' a checkpoint switch, 'e' a computer grunt guarding its post with a
+// club; and for battles 'F' a fortress, 'f' its flag, 'C' a creation point
+// and 'y' a way point, each belonging to the player of its quarter of the
+// map (0 top left, 1 top right, 2 bottom left, 3 bottom right).
+const char* const kTeams[4] = {"ORANGE", "GREEN", "BLUE", "RED"};
+
 int tileOf(char ch) {
     switch (ch) {
         case ',': return kTileGroundAlt;
@@ -38,15 +48,10 @@ int tileOf(char ch) {
         case '>': return kTileArrowEast;
         case 'x': return kTileSpikes;
         case 'b': return kTileBricks;
+        case 'K': return kTileCheckpointSwitch;
         default: return kTileGround;
     }
 }
-
-struct LevelText {
-    const char* path;
-    const char* name;
-    std::vector<const char*> rows;
-};
 
 const std::vector<LevelText>& levelTexts() {
     static const std::vector<LevelText> levels = {
@@ -117,7 +122,9 @@ WwdObject object(const char* logic, const char* imageSet, int column, int row) {
     return o;
 }
 
-WwdLevel buildLevel(const LevelText& text, int levelNumber) {
+}  // namespace
+
+WwdLevel buildDemoLevel(const LevelText& text) {
     const int height = static_cast<int>(text.rows.size());
     const int width = static_cast<int>(std::string(text.rows[0]).size());
     WwdLevel level;
@@ -152,6 +159,7 @@ WwdLevel buildLevel(const LevelText& text, int levelNumber) {
     main.z = 1;
     main.imageSets = {"ACTION"};
     bool haveStart = false;
+    int letters = 0;
     int32_t switchWord = 0;  // tile list word of the level's step switch: column * 256 + row
     for (int r = 0; r < height; ++r)
         for (int c = 0; c < width; ++c)
@@ -162,6 +170,7 @@ WwdLevel buildLevel(const LevelText& text, int levelNumber) {
         for (int c = 0; c < width; ++c) {
             char ch = row[c];
             main.tiles.push_back(tileOf(ch));
+            const int32_t owner = (c >= width / 2 ? 1 : 0) + (r >= height / 2 ? 2 : 0);
             WwdObject o;
             switch (ch) {
                 case 'S':
@@ -187,18 +196,57 @@ WwdLevel buildLevel(const LevelText& text, int levelNumber) {
                     o.value4 = 3000;  // up for three seconds
                     o.value6 = 3000;  // down for three seconds
                     break;
+                case '$': o = object("InGameIcon", "GAME_INGAMEICONZ_COIN", c, r); break;
+                case 'L':
+                    o = object("InGameIcon", "", c, r);
+                    o.imageSet = std::string("GAME_INGAMEICONZ_SECRET") + "WARP"[letters++ % 4];
+                    break;
+                case '?':
+                    o = object("InGameText", "GAME_INGAMEICONZ_HELPBOOK", c, r);
+                    o.value5 = kDemoHelpText;
+                    break;
+                case '*': o = object("SecretLevelTrigger", "LEVEL_SECRETSPOT", c, r); break;
+                case 'K':
+                    // The checkpoint names its switch's tile; the switch raises it.
+                    o = object("CheckpointTrigger", "", c, r);
+                    o.rect1.left = c * 256 + r;
+                    o.id = static_cast<int32_t>(main.objects.size() + 1);
+                    main.objects.push_back(o);
+                    o = object("TileTriggerSwitch", "", c, r);
+                    break;
+                case 'e':
+                    o = object("GruntStartingPoint", "", c, r);
+                    o.value2 = 5;  // PostGuard
+                    o.value3 = 4;  // a club
+                    o.value5 = 1;
+                    o.extra13 = 2;
+                    break;
+                case 'F':
+                    o = object("ExitTrigger", "LEVEL_EXIT", c, r);
+                    o.value5 = owner;
+                    break;
+                case 'f':
+                    o = object("FortressFlag", "", c, r);
+                    o.imageSet = "GAME_FORTRESSFLAGZ_" + std::string(kTeams[owner]);
+                    o.value5 = owner;
+                    break;
+                case 'C':
+                    o = object("GruntCreationPoint", "GAME_CREATIONPOINT", c, r);
+                    o.value2 = o.value5 = owner;
+                    break;
+                case 'y':
+                    o = object("WayPoint", "", c, r);
+                    o.value5 = owner;
+                    break;
                 default: continue;
             }
             o.id = static_cast<int32_t>(main.objects.size() + 1);
             main.objects.push_back(o);
         }
     }
-    (void)levelNumber;
     level.planes = {back, main};
     return level;
 }
-
-}  // namespace
 
 const std::vector<std::string>& demoLevelPaths() {
     static const std::vector<std::string> paths = [] {
@@ -215,13 +263,16 @@ DemoFolder makeDemoFolder() {
     for (const LevelText& t : levelTexts()) {
         WwdWriteOptions options;
         options.compressed = number % 2 == 1;  // both forms of the level file
-        rez.add(t.path, writeWwd(buildLevel(t, number), options));
+        rez.add(t.path, writeWwd(buildDemoLevel(t), options));
         ++number;
     }
     addTilePictures(rez);
     addGruntPictures(rez);
     addObjectPictures(rez);
     addPalettes(rez);
+    addStatusBarPictures(rez);
+    addPlayPictures(rez);
+    addPlayLevels(rez);
 
     RezWriter zzz;
     zzz.add("AREA1/TILEZ/BACK/001.PID", overlayBackgroundTile());
@@ -232,6 +283,8 @@ void writeDemoFolder(const std::string& dest) {
     DemoFolder folder = makeDemoFolder();
     writeFile(joinPath(dest, "ZORBIT.REZ"), folder.rez);
     writeFile(joinPath(dest, "ZORBIT.ZZZ"), folder.zzz);
+    writeDemoFonts(dest);
+    writeDemoExe(dest);
 }
 
 }  // namespace zorbit::testkit::demo

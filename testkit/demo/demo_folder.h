@@ -15,7 +15,8 @@ struct DemoFolder {
 };
 
 DemoFolder makeDemoFolder();
-// Writes "ZORBIT.REZ" and "ZORBIT.ZZZ" into dest (which must exist).
+// Writes "ZORBIT.REZ", "ZORBIT.ZZZ" and the loose files beside them (the
+// fonts) into dest (which must exist).
 void writeDemoFolder(const std::string& dest);
 
 // The archive paths of the demo's levels, campaign levels first.

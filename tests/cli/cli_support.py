@@ -5,6 +5,7 @@ prefix ("" natively, "wine" for the Windows build) and a scratch folder, so
 the same script tests both builds.
 """
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -50,6 +51,22 @@ class Cli:
             raise AssertionError("fixture %s: %s" % (name, r.err))
         return dest
 
+    def write_record(self, name, level, time, commands):
+        """A save record of the level at the given time with its commands
+        ("TIME LETTER A B C D E" lines), as `sim` and `-replay` read it."""
+        path = os.path.join(self.work, name)
+        with open(path, "w") as f:
+            f.write("clayforge save 1\nlevel %s\ntime %d\ncamera 0 0\n" % (level, time))
+            for c in commands:
+                f.write(c + "\n")
+        return path
+
+    def sim(self, gamedir, record):
+        """The game state as `sim` prints it after playing the record."""
+        r = self.tool_run("sim", gamedir, record)
+        eq(r.returncode, 0, "sim: " + r.err)
+        return json.loads(r.out.decode("utf-8"))
+
     def copy_engine(self, dest_dir):
         """A private copy of the engine, so its log and settings files beside
         the executable belong to this test alone."""
@@ -76,6 +93,19 @@ class Cli:
                 self.check(name[5:], fn)
         print("%d passed, %d failed" % (self.passed, self.failures))
         sys.exit(1 if self.failures else 0)
+
+
+# Debian's Python, which sees python3-pil and python3-pefile.
+SYSTEM_PYTHON = "/usr/bin/python3"
+
+
+def pil_rgb(path):
+    """The picture's pixels as raw RGB bytes and its size as "WxH", as PIL
+    decodes it."""
+    r = subprocess.run([SYSTEM_PYTHON, "-c", "import sys; from PIL import Image; "
+                        "im = Image.open(sys.argv[1]); sys.stdout.buffer.write(im.convert('RGB').tobytes()); "
+                        "sys.stderr.write('%dx%d' % im.size)", path], capture_output=True, check=True)
+    return r.stdout, r.stderr.decode()
 
 
 def eq(actual, expected, what=""):

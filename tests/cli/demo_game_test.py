@@ -23,19 +23,11 @@ def make_demo(name):
 demo = make_demo("demo")
 
 
-def write_record(name, level, time, commands):
-    path = os.path.join(cli.work, name)
-    with open(path, "w") as f:
-        f.write("clayforge save 1\nlevel %s\ntime %d\ncamera 0 0\n" % (level, time))
-        for c in commands:
-            f.write(c + "\n")
-    return path
+write_record = cli.write_record
 
 
 def sim(record):
-    r = cli.tool_run("sim", demo, record)
-    eq(r.returncode, 0, "sim: " + r.err)
-    return json.loads(r.out.decode("utf-8"))
+    return cli.sim(demo, record)
 
 
 def test_same_bytes_on_every_run():

@@ -8,11 +8,10 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq  # noqa: E402
+from cli_support import Cli, eq, pil_rgb  # noqa: E402
 
 cli = Cli()
 game = cli.fixture("pictures")
-PIL_PYTHON = "/usr/bin/python3"
 
 
 def pattern(w, h):
@@ -42,13 +41,6 @@ def brighten_black(a):
     v = (0 | 8) * (255 + 32 * (a // 16))
     c = 255 if v >= 65025 else v // 255
     return (c, c, c)
-
-
-def pil_rgb(path):
-    r = subprocess.run([PIL_PYTHON, "-c", "import sys; from PIL import Image; "
-                        "im = Image.open(sys.argv[1]); sys.stdout.buffer.write(im.convert('RGB').tobytes()); "
-                        "sys.stderr.write('%dx%d' % im.size)", path], capture_output=True, check=True)
-    return r.stdout, r.stderr.decode()
 
 
 def test_pid_writes_bmps_that_standard_readers_decode_exactly():
