@@ -6,6 +6,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "engine/play/setting_lines.h"
+
 namespace zorbit {
 namespace {
 
@@ -73,14 +75,8 @@ std::string formatSaveRecord(const SaveRecord& r) {
 
 bool parseSaveRecord(const std::string& text, SaveRecord& record) {
     SaveRecord r;
-    size_t start = 0;
     bool first = true;
-    while (start < text.size()) {
-        size_t end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        std::string line = text.substr(start, end - start);
-        start = end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
+    for (const std::string& line : textLines(text)) {
         if (first) {
             if (line.compare(0, kHeaderLength, kHeader) != 0) return false;
             first = false;
@@ -126,11 +122,14 @@ bool readSaveRecord(const std::string& path, SaveRecord& record) {
 }
 
 bool writeSaveRecord(const std::string& path, const SaveRecord& record) {
-    std::ofstream out(path, std::ios::trunc);  // text mode: CR LF on Windows
-    if (!out) return false;
-    out << formatSaveRecord(record);
-    out.flush();
-    return static_cast<bool>(out);
+    // CR LF in both builds, so that a recording reads the same everywhere;
+    // replaced whole, so that a failed save never destroys the previous one.
+    std::string text;
+    for (char c : formatSaveRecord(record)) {
+        if (c == '\n') text += '\r';
+        text += c;
+    }
+    return replaceTextFile(path, text);
 }
 
 }  // namespace zorbit

@@ -1,11 +1,10 @@
 #include "engine/play/script.h"
 
 #include <cstdint>
-#include <exception>
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/data/files.h"
+#include "engine/play/setting_lines.h"
 
 namespace zorbit {
 
@@ -88,21 +87,12 @@ std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 std::string loadScript(const std::string& argument) {
     if (argument.empty() || argument[0] != '@') return argument;
     const std::string path = argument.substr(1);
-    std::vector<uint8_t> bytes;
-    try {
-        bytes = readFile(resolvePath(path));
-    } catch (const std::exception&) {
-        throw std::runtime_error("Skriptdatei nicht lesbar: " + path);
-    }
+    std::optional<std::string> file = readTextFile(path);
+    if (!file) throw std::runtime_error("Skriptdatei nicht lesbar: " + path);
     std::string text;
-    std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    size_t start = 0;
-    while (start <= all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos) end = all.size();
-        std::string line = trimmed(all.substr(start, end - start));
-        if (!line.empty() && line[0] != '#') text += line + ";";
-        start = end + 1;
+    for (const std::string& line : textLines(*file)) {
+        std::string step = trimmed(line);
+        if (!step.empty() && step[0] != '#') text += step + ";";
     }
     return text;
 }

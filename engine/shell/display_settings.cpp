@@ -1,9 +1,9 @@
 #include "engine/shell/display_settings.h"
 
-#include <exception>
 #include <fstream>
 
 #include "engine/data/files.h"
+#include "engine/play/setting_lines.h"
 
 namespace zorbit {
 
@@ -46,12 +46,7 @@ bool writeDisplaySettings(const std::string& path, const DisplaySettings& s) {
     text += "fullscreen = " + std::string(s.fullscreenKind == "fullscreen" ? "exclusive" : "borderless") + "\r\n";
     text += "integer_scale = " + std::string(s.integerScale ? "1" : "0") + "\r\n";
     text += "borders = " + std::string(s.blurBorders ? "blur" : "black") + "\r\n";
-    try {
-        writeFile(path, text);
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return replaceTextFile(path, text);
 }
 
 }  // namespace zorbit

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/data/files.h"
 #include "engine/play/save_record.h"
 #include "tests/test_support.h"
 
@@ -81,6 +82,10 @@ TEST(SaveRecord, WritesAndReadsBackThroughAFile) {
     EXPECT_EQ(back.commands, r.commands);
     EXPECT_EQ(formatSaveRecord(r).substr(0, 17), "clayforge save 1\n");
     EXPECT_FALSE(readSaveRecord(dir.file("missing.txt"), back));
+    std::vector<uint8_t> bytes = readFile(dir.file("savegame.txt"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 18), "clayforge save 1\r\n");
+
+    EXPECT_FALSE(writeSaveRecord(dir.file("no-folder/savegame.txt"), r));
 }
 
 }  // namespace

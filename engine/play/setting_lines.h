@@ -1,0 +1,37 @@
+#pragma once
+// The small text files beside the engine (settings, progress, saves,
+// scripts): their lines, their "key = value" pairs read leniently, and
+// replacing them whole.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zorbit {
+
+// The lines of a text file, LF or CR LF (one CR before the LF is dropped).
+std::vector<std::string> textLines(const std::string& text);
+
+struct SettingLine {
+    std::string key;    // as written, without the blanks and tabs before "="
+    std::string value;  // everything after the first "="
+};
+
+// Every line (LF or CR LF) that holds "=", split at its first "=". Leading
+// blanks of the key stay, so an indented key never matches a known one.
+std::vector<SettingLine> settingLines(const std::string& text);
+
+// A value as the settings files read it: optional blanks and sign, then the
+// leading decimal digits (0 when there are none), limited to 32 bits; the
+// rest is ignored. The same rule as the command line's numbers, kept here so
+// that the launcher can share these files' code without the engine's.
+int32_t settingInt(const std::string& value);
+
+// The file's text; nothing when it is missing or cannot be read.
+std::optional<std::string> readTextFile(const std::string& path);
+// Replaces the file atomically; false when it could not be written, and the
+// old file is then as it was.
+bool replaceTextFile(const std::string& path, const std::string& text);
+
+}  // namespace zorbit
