@@ -20,6 +20,7 @@
 #include "engine/formats/font.h"
 #include "engine/frontend/level_titles.h"
 #include "engine/platform/frame_input.h"
+#include "engine/play/game_options.h"
 #include "engine/play/result_record.h"
 #include "engine/render/image.h"
 
@@ -68,14 +69,12 @@ struct FrontendAction {
     int32_t number = 0;
 };
 
-struct MenuSettings {
-    int32_t soundVolume = 10, voiceVolume = 10, musicVolume = 10;  // 0 to 10
-    int32_t scrollSpeed = 3;                                        // 1 to 5
-    std::array<int32_t, 3> opponents{2, 2, 2};                      // 0 none, 1 easy, 2 normal, 3 difficult
-    int32_t maxZorbit = 8;                                          // 1 to 15
-    bool skipIntro = true;
+// The options of "options.ini" and what the network pages edit.
+struct MenuSettings : GameOptions {
     std::string playerName = "Player";
     std::string joinAddress;
+
+    int32_t& opponent(int32_t n) { return n <= 0 ? opponent1 : n == 1 ? opponent2 : opponent3; }
 };
 
 struct MenuProgress {

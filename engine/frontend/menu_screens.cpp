@@ -232,7 +232,7 @@ void Frontend::buildScreen() {
         case menu::battleSetup: {
             bool anyone = false;
             for (int32_t n = 0; n < 3; ++n) {
-                const int32_t o = std::clamp(settings_.opponents[n], 0, 3);
+                const int32_t o = std::clamp(settings_.opponent(n), 0, 3);
                 anyone = anyone || o != 0;
                 addText("OPPONENT" + std::to_string(n + 1),
                         "OPPONENT " + std::to_string(n + 1) + ": " + opponentNames[o], true);
@@ -475,7 +475,7 @@ FrontendAction Frontend::activate(int32_t index) {
             break;
         case menu::battleSetup:
             if (name.rfind("OPPONENT", 0) == 0) {
-                int32_t& o = settings_.opponents[std::clamp(numberAfter(8) - 1, 0, 2)];
+                int32_t& o = settings_.opponent(numberAfter(8) - 1);
                 o = (std::clamp(o, 0, 3) + 1) % 4;
             } else if (name == "MAXZORBIT") {
                 settings_.maxZorbit = std::clamp(settings_.maxZorbit, 1, 15) % 15 + 1;

@@ -122,7 +122,7 @@ TEST_F(FrontendTest, TheMouseActivatesOnlyAnEnabledEntryPressedAndReleasedOnIt) 
     // Loading without a save and starting a battle without opponents do nothing either.
     f.openTarget("single");
     EXPECT_EQ(click("LOADGAME").code, FrontendAction::none);
-    f.settings().opponents = {0, 0, 0};
+    f.settings().opponent1 = f.settings().opponent2 = f.settings().opponent3 = 0;
     f.openTarget("battlez");
     click("BATTLE1");
     ASSERT_EQ(f.screen(), menu::battleSetup);
@@ -180,12 +180,13 @@ TEST_F(FrontendTest, TheBattleSetUpCyclesItsValues) {
     EXPECT_EQ(item("BATTLE1")->label, "Arena of Clay");
     click("BATTLE1");
     f.settings().maxZorbit = 15;
-    f.settings().opponents = {3, 0, 0};
+    f.settings().opponent1 = 3;
+    f.settings().opponent2 = f.settings().opponent3 = 0;
     click("MAXZORBIT");
     EXPECT_EQ(f.settings().maxZorbit, 1);
     EXPECT_EQ(item("MAXZORBIT")->label, "MAX ZORBIT: 1");
     click("OPPONENT1");
-    EXPECT_EQ(f.settings().opponents[0], 0);
+    EXPECT_EQ(f.settings().opponent1, 0);
     EXPECT_EQ(item("OPPONENT1")->label, "OPPONENT 1: NONE");
     EXPECT_FALSE(item("START")->enabled);
     click("OPPONENT2");
