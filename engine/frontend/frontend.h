@@ -140,6 +140,7 @@ public:
     void setLevelReady(int32_t ms) { levelReady_ = ms; }
     void setCustomFolder(const std::string& folder);
     void setMovies(bool folderFound, bool finalUnlocked);
+    bool moviesFound() const { return movieFolder_; }
     void setProgress(const MenuProgress& progress);
     const MenuProgress& progress() const { return progress_; }
     MenuSettings& settings() { return settings_; }
