@@ -121,6 +121,10 @@ inline void FrontendTest::TearDown() {
 }
 
 inline Frontend& FrontendTest::open() {
+    // Windows replaces no file that is still mapped: the old archives go first.
+    frontend_.reset();
+    cache_.reset();
+    archives_.reset();
     dir_.write("ZORBIT.REZ", rez_.build());
     if (fonts_)
         for (const char* f : {"LARGE.FNT", "MEDIUM.FNT", "SMALL.FNT", "TINY.FNT"}) dir_.write(f, blockFont(8, 16));

@@ -216,7 +216,6 @@ TEST_F(FrontendTest, ThePointerFigureFollowsItsAnimation) {
     EXPECT_EQ(g.pointerPicture(), 1);
     EXPECT_NE(log().find("Frontend: CURSOR.ANI nicht lesbar"), std::string::npos);
 
-    frontend_.reset();
     rez_.add("STATEZ/MENU/ANIZ/CURSOR.ANI",
              testkit::writeAni("CURSOR", {{0, 1, 50, ""}, {0, 5, 100, ""}, {0, 20, 50, ""}}));
     Frontend& f = open();
