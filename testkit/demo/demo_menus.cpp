@@ -167,10 +167,10 @@ void addTitlePictures(RezWriter& rez) {
     for (int i = 0; i < 6; ++i) one.disc(60 + i * 104, 330 + (i % 2) * 30, 14 + (i % 3) * 4, kWood + 4);
     const Font& large = font(kLarge);
     const std::string name = "clayforge";
-    inkText(one, large, 320 - textWidth(large, name) / 2 + 3, 120 + 3, name, kBlack, kBlack);
-    inkText(one, large, 320 - textWidth(large, name) / 2, 120, name, kYellow + 7, kYellow + 3);
+    inkText(one, large, 320 - textWidth(large, name) / 2 + 3, 360 + 3, name, kBlack, kBlack);
+    inkText(one, large, 320 - textWidth(large, name) / 2, 360, name, kYellow + 7, kYellow + 3);
     const std::string line = "a free engine for your own copy of Zorbit";
-    inkText(one, font(kMedium), 320 - textWidth(font(kMedium), line) / 2, 180, line, kWhite, kGreyLight);
+    inkText(one, font(kMedium), 320 - textWidth(font(kMedium), line) / 2, 410, line, kWhite, kGreyLight);
     rez.add("STATEZ/ATTRACT/SCREENZ/TITLE1.PCX", onePlanePcx(one));
 
     // Three planes: an evening over the hills.
