@@ -49,10 +49,8 @@ std::vector<uint8_t> resourceSection(const std::vector<PeResource>& resources, u
     for (auto& [type, names] : tree) typeDirs[&names] = pos, pos += 16 + 8 * static_cast<uint32_t>(names.size());
     for (auto& [type, names] : tree)
         for (auto& [name, langs] : names) nameDirs[&langs] = pos, pos += 16 + 8 * static_cast<uint32_t>(langs.size());
-    uint32_t leafStart = pos;
     for (auto& [type, names] : tree)
         for (auto& [name, langs] : names) leaves[&langs] = pos, pos += 16 * static_cast<uint32_t>(langs.size());
-    (void)leafStart;
     std::map<std::u16string, uint32_t> texts;
     auto noteText = [&](const PeKey& k) {
         if (auto* s = std::get_if<std::u16string>(&k); s && !texts.count(*s))

@@ -114,4 +114,17 @@ std::vector<uint8_t> rawRezArchive(const std::vector<uint8_t>& prefixData, const
     return w.bytes();
 }
 
+std::vector<uint8_t> blankNamedRezArchive() {
+    const std::string hello = "hello";
+    const uint32_t helloAt = 139, blockAt = helloAt + 5;
+    std::vector<uint8_t> shared = rawRezDirectoryBlock({{0, helloAt, 5, "", 0, ""}, {0, helloAt, 5, "KEEP", 0, "TXT"}});
+    const uint32_t sharedSize = static_cast<uint32_t>(shared.size());
+    std::vector<uint8_t> data(hello.begin(), hello.end());
+    data.insert(data.end(), shared.begin(), shared.end());
+    return rawRezArchive(data, rawRezDirectoryBlock({{1, blockAt, sharedSize, "A"},
+                                                     {1, blockAt, sharedSize, ""},
+                                                     {0, helloAt, 5, "", 0, ""},
+                                                     {0, helloAt, 5, "TOP", 0, ""}}));
+}
+
 }  // namespace zorbit::testkit

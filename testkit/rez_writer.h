@@ -55,4 +55,10 @@ std::vector<uint8_t> rawRezDirectoryBlock(const std::vector<RawRezEntry>& entrie
 std::vector<uint8_t> rawRezArchive(const std::vector<uint8_t>& prefixData, const std::vector<uint8_t>& rootBlock,
                                    uint32_t version = 1);
 
+// A directory block whose names were blanked: a directory "A" and a directory
+// without a name share one block holding a file without name or extension and
+// "KEEP.TXT"; the root also holds a file without name or extension and "TOP".
+// Every file holds "hello".
+std::vector<uint8_t> blankNamedRezArchive();
+
 }  // namespace zorbit::testkit

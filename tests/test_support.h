@@ -26,6 +26,9 @@ private:
     std::string path_;
 };
 
+// The lines of a text file (a log), without line ends; none when it is missing.
+std::vector<std::string> linesOf(const std::string& path);
+
 // The message of the exception that f raises, or "(keine Ausnahme)".
 std::string messageOf(const std::function<void()>& f);
 

@@ -1,6 +1,7 @@
 // ls, find, cat and extract: the merged file system of a game folder.
 
 #include <cstdio>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -43,28 +44,19 @@ ToolCommand cat("cat", "GAMEDIR PATH", [](const Args& a) {
 ToolCommand extract("extract", "GAMEDIR DEST", [](const Args& a) {
     if (a.size() != 2) throw UsageError{};
     auto archives = GameArchives::open(a[0]);
-    int refused = 0;
+    makeDirectories(a[1]);
     for (const RezEntry* e : archives->allEntries()) {
         std::string reason;
         if (!safeRelativePath(e->path, reason)) {
+            // Reported and skipped; the rest is still extracted.
             std::fprintf(stderr, "extract: %s übersprungen: %s\n", e->path.c_str(), reason.c_str());
-            ++refused;
             continue;
         }
-        std::string target = a[1];
-        size_t i = 0;
-        while (i < e->path.size()) {
-            size_t j = e->path.find('/', i);
-            if (j == std::string::npos) break;
-            target = joinPath(target, e->path.substr(i, j - i));
-            makeDirectory(target);
-            i = j + 1;
-        }
-        target = joinPath(target, e->path.substr(i));
+        std::string target = extractTarget(a[1], e->path);
+        makeDirectories(std::filesystem::path(target).parent_path().string());
         ByteView v = archives->view(*e);
         writeFile(target, std::vector<uint8_t>(v.data(), v.data() + v.size()));
     }
-    (void)refused;  // refused names are reported and skipped; the rest is extracted
     return 0;
 });
 

@@ -1,10 +1,8 @@
 // exe: the version and texts that the engine reads from a game executable.
 
 #include <cstdlib>
-#include <stdexcept>
 #include <string>
 
-#include "engine/data/files.h"
 #include "engine/data/game_exe.h"
 #include "tools/tool_command.h"
 
@@ -22,8 +20,7 @@ ToolCommand exe("exe", "EXE [ID ...]", [](const Args& a) {
     if (a.empty()) throw UsageError{};
     std::vector<uint32_t> ids;
     for (size_t i = 1; i < a.size(); ++i) ids.push_back(stringId(a[i]));
-    std::vector<uint8_t> bytes = readFile(a[0]);
-    if (bytes.size() > kGameExeMaxBytes) throw std::runtime_error(a[0] + ": größer als 64 MiB");
+    std::vector<uint8_t> bytes = readExeFile(a[0]);
     ByteView view(bytes.data(), static_cast<uint32_t>(bytes.size()));
     std::string out = "{\"version\": ";
     if (std::optional<ExeVersion> v = exeVersion(view))

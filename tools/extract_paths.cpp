@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "engine/data/files.h"
-
 namespace zorbit::tool {
 
 bool safeRelativePath(const std::string& p, std::string& reason) {
@@ -30,11 +28,22 @@ bool safeRelativePath(const std::string& p, std::string& reason) {
     return true;
 }
 
-void makeDirectory(const std::string& path) {
+std::string extractTarget(const std::string& destination, const std::string& normalisedPath) {
+    std::filesystem::path target(destination);
+    size_t i = 0;
+    while (i <= normalisedPath.size()) {
+        size_t j = normalisedPath.find('/', i);
+        if (j == std::string::npos) j = normalisedPath.size();
+        target /= normalisedPath.substr(i, j - i);
+        i = j + 1;
+    }
+    return target.string();
+}
+
+void makeDirectories(const std::string& path) {
     std::error_code ec;
-    std::filesystem::path p(resolvePath(path));
-    std::filesystem::create_directory(p, ec);
-    if (ec && !std::filesystem::is_directory(p)) throw std::runtime_error("Verzeichnis nicht anlegbar: " + path);
+    std::filesystem::create_directories(path, ec);
+    if (!std::filesystem::is_directory(path, ec)) throw std::runtime_error("Verzeichnis nicht anlegbar: " + path);
 }
 
 }  // namespace zorbit::tool

@@ -8,20 +8,13 @@
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
 #include "engine/level/wwd.h"
+#include "engine/play/level_numbers.h"
 #include "engine/play/save_record.h"
 #include "engine/shell/launch_options.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {
 namespace {
-
-// The campaign number behind "LEVEL" in the level's file name, 0 if none.
-int32_t levelNumberOf(const std::string& path) {
-    const size_t slash = path.find_last_of("/\\");
-    const std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
-    const size_t at = file.find("LEVEL");
-    return at == std::string::npos ? 0 : parseLenientInt(file.substr(at + 5));
-}
 
 std::string num(int64_t v) { return std::to_string(v); }
 

@@ -3,9 +3,8 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
-#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/formats/font.h"
 #include "engine/render/surface.h"

@@ -130,6 +130,7 @@ std::unique_ptr<Animation> ImageCache::buildAnimation(const std::string& set, co
                 if (!picture) ++out->missing;
             }
             out->pictures.push_back(picture);
+            out->events.push_back(f.event);
         }
         return out;
     }
@@ -139,6 +140,7 @@ std::unique_ptr<Animation> ImageCache::buildAnimation(const std::string& set, co
         if (!picture) ++out->missing;
         out->pictures.push_back(picture);
         out->timing.push_back(FrameTiming{100, true});
+        out->events.emplace_back();
     }
     if (out->pictures.empty()) return nullptr;
     return out;

@@ -29,6 +29,7 @@ class GameArchives;
 struct Animation {
     std::vector<const Image*> pictures;  // per frame; nullptr: no picture or missing
     std::vector<FrameTiming> timing;
+    std::vector<std::string> events;  // per frame: the frame's event text (sounds), mostly empty
     int missing = 0;  // frames whose picture was asked for and not found
 };
 

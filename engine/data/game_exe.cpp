@@ -109,13 +109,17 @@ uint64_t fnv1a(uint64_t hash, ByteView bytes) {
 
 }  // namespace
 
+std::vector<uint8_t> readExeFile(const std::string& path) {
+    // Mapped first, so that only a file of sane size is copied at all.
+    MappedFile file(path);
+    ByteView v = file.view();
+    if (v.size() > kGameExeMaxBytes) throw std::runtime_error(path + ": größer als 64 MiB");
+    return std::vector<uint8_t>(v.data(), v.data() + v.size());
+}
+
 std::vector<uint8_t> loadGameExe(const std::string& gameFolder) {
     try {
-        // Mapped first, so that only a file of sane size is copied at all.
-        MappedFile file(joinPath(gameFolder, "Zorbit.exe"));
-        ByteView v = file.view();
-        if (v.size() > kGameExeMaxBytes) throw std::runtime_error(file.path() + ": größer als 64 MiB");
-        return std::vector<uint8_t>(v.data(), v.data() + v.size());
+        return readExeFile(joinPath(gameFolder, "Zorbit.exe"));
     } catch (const std::exception& e) {
         logMessage("Texte aus Zorbit.exe nicht lesbar: %s", e.what());
         return {};

@@ -56,6 +56,10 @@ const ExeColourTable& knownExeColours();
 // Larger files are no executable of the game; they are not read.
 constexpr uint32_t kGameExeMaxBytes = 64u << 20;
 
+// The bytes of an executable file; raises with the path in the message when
+// it cannot be read or is larger than kGameExeMaxBytes.
+std::vector<uint8_t> readExeFile(const std::string& path);
+
 // "Zorbit.exe" in the game folder; an unreadable file logs "Texte aus
 // Zorbit.exe nicht lesbar: %s" and gives no bytes.
 std::vector<uint8_t> loadGameExe(const std::string& gameFolder);

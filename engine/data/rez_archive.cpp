@@ -71,7 +71,8 @@ void RezArchive::walk(uint32_t offset, uint32_t size, const std::string& prefix,
             uint32_t after;
             std::string name = readName(pos + 16, after);
             pos = after;
-            std::string dirPath = prefix.empty() ? name : prefix + "/" + name;
+            // A directory without a name adds nothing to the path of its files.
+            std::string dirPath = prefix.empty() || name.empty() ? prefix + name : prefix + "/" + name;
             directories_.insert(dirPath);
             walk(dataOffset, dataSize, dirPath, depth + 1, walkPath);
         } else {
@@ -97,8 +98,12 @@ void RezArchive::walk(uint32_t offset, uint32_t size, const std::string& prefix,
             e.size = dataSize;
             e.word16 = word16;
             size_t index = entries_.size();
-            byPath_[e.path] = index;
-            byDirectory_[prefix].push_back(index);
+            // An entry whose name and extension are blank names no file: it
+            // stays in the walk but no lookup or listing serves it.
+            if (!name.empty()) {
+                byPath_[e.path] = index;
+                byDirectory_[prefix].push_back(index);
+            }
             entries_.push_back(std::move(e));
         }
     }
@@ -200,7 +205,8 @@ std::vector<const RezEntry*> GameArchives::allEntries() const {
     std::map<std::string, const RezEntry*> merged;
     for (const RezArchive* a : {vrz_.get(), rez_.get(), zzz_.get()})
         if (a)
-            for (const RezEntry& e : a->entries()) merged[e.path] = find(e.path);
+            for (const RezEntry& e : a->entries())
+                if (a->find(e.path)) merged[e.path] = find(e.path);  // entries that name no file are not served
     std::vector<const RezEntry*> out;
     for (auto& [p, e] : merged) out.push_back(e);
     return out;

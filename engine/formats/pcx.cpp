@@ -1,6 +1,7 @@
 #include "engine/formats/pcx.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace zorbit {
@@ -21,12 +22,49 @@ public:
 
     void line(uint8_t* out, uint32_t length) {
         uint8_t* const stop = out + length;
+        if (runLeft_ > 0) {
+            uint32_t n = std::min<uint32_t>(runLeft_, length);
+            std::memset(out, runValue_, n);
+            out += n;
+            runLeft_ -= n;
+        }
+        while (out < stop) {
+            if (end_ - at_ < 2) {
+                tail(out, stop);
+                return;
+            }
+            // A literal and a run of one (how bytes of 192 and above are
+            // escaped) both give one byte; decoding them without a branch
+            // on the kind keeps painted pictures, which are mostly such
+            // bytes, fast.
+            uint8_t b = at_[0];
+            uint32_t isRun = b >= kRunFlag;
+            uint32_t count = isRun ? b & 0x3Fu : 1u;
+            uint8_t value = at_[isRun];
+            at_ += 1 + isRun;
+            if (count == 1) {
+                *out++ = value;
+                continue;
+            }
+            put(out, stop, count, value);
+        }
+    }
+
+private:
+    // A run is cut where the line ends and goes on in the next one.
+    void put(uint8_t*& out, uint8_t* stop, uint32_t count, uint8_t value) {
+        uint32_t n = std::min<uint32_t>(count, static_cast<uint32_t>(stop - out));
+        std::memset(out, value, n);
+        out += n;
+        runLeft_ = count - n;
+        runValue_ = value;
+    }
+
+    // The last byte of the stream, which may be a run byte without its value.
+    void tail(uint8_t* out, uint8_t* stop) {
         while (out < stop) {
             if (runLeft_ > 0) {
-                uint32_t n = std::min<uint32_t>(runLeft_, static_cast<uint32_t>(stop - out));
-                std::fill(out, out + n, runValue_);
-                out += n;
-                runLeft_ -= n;
+                put(out, stop, runLeft_, runValue_);
                 continue;
             }
             if (at_ == end_) fail("PCX: Bildstrom endet zu früh");
@@ -36,12 +74,11 @@ public:
                 continue;
             }
             if (at_ == end_) fail("PCX: Lauf ohne Wert am Ende");
-            runLeft_ = b & 0x3F;
-            runValue_ = *at_++;
+            uint8_t value = *at_++;
+            put(out, stop, b & 0x3Fu, value);
         }
     }
 
-private:
     const uint8_t* at_;
     const uint8_t* end_;
     uint32_t runLeft_ = 0;

@@ -81,6 +81,11 @@ void Game::drainStamina(Grunt& g, bool toolUse) {
     schedule(static_cast<uint32_t>(e.p), e);
 }
 
+int32_t Game::toolRange(const std::string& tool) {
+    const Ranged* r = rangedTool(tool);
+    return r ? r->range : 0;
+}
+
 bool Game::inRange(const Grunt& g, int32_t column, int32_t row) const {
     const Ranged* r = rangedTool(effectiveToolOf(g));
     if (!r) return false;
@@ -101,6 +106,13 @@ bool Game::followAttackTarget(Grunt& g) {
     }
     const int32_t ec = enemy->moving ? enemy->nextColumn : enemy->column;
     const int32_t er = enemy->moving ? enemy->nextRow : enemy->row;
+    if (!g.aiKind.empty() && givesUpChase(g, *enemy)) {
+        g.attackTarget = 0;
+        g.orderPending = 0;
+        g.useOnArrival = 0;
+        g.useToy = 0;
+        return afterGivingUpChase(g);
+    }
     if (chebyshev(g.column, g.row, ec, er) <= 1 || inRange(g, ec, er)) return attack(g, *enemy);
     g.orderPending = 1;
     g.orderColumn = ec;

@@ -105,8 +105,38 @@ bool Game::engageEnemy(Grunt& g, Grunt& enemy) {
     g.attackTarget = enemy.id;
     g.useToy = g.aiKind == "Toyer" && !g.toy.empty() && g.toy != "SCROLL" ? 1 : 0;
     g.retries = 0;
-    followAttackTarget(g);
-    return true;
+    // A chase given up at once leaves the grunt free to decide on.
+    return followAttackTarget(g);
+}
+
+// Guards keep to their post: an enemy whose tile lies beyond the sight
+// range plus 2 from home is none of theirs.
+bool Game::beyondGuardedArea(const Grunt& g, const Grunt& enemy) const {
+    if (g.aiKind != "Defender" && g.aiKind != "ObjectGuard") return false;
+    const TilePoint t = tileOf(enemy);
+    return chebyshev(t.column, t.row, g.homeColumn, g.homeRow) > sightRange(g) + 2;
+}
+
+bool Game::givesUpChase(const Grunt& g, const Grunt& enemy) const {
+    const std::string& kind = g.aiKind;
+    if (beyondGuardedArea(g, enemy)) return true;
+    if (kind == "DumbChaser" || kind == "SmartChaser" || kind == "HitAndRun") return !seesEnemy(g, enemy);
+    if (kind == "PostGuard") {
+        const TilePoint t = tileOf(enemy);
+        return chebyshev(g.column, g.row, t.column, t.row) > 1 && !inToolRange(g, t.column, t.row);
+    }
+    return false;
+}
+
+bool Game::afterGivingUpChase(Grunt& g) {
+    if (g.aiKind == "Defender") return goHome(g);
+    if (g.aiKind == "ObjectGuard") return patrol(g);
+    return false;
+}
+
+bool Game::goHome(Grunt& g) {
+    if (g.column == g.homeColumn && g.row == g.homeRow) return false;
+    return startWalkOrder(g, {g.homeColumn, g.homeRow}, false);
 }
 
 bool Game::lookForEnemy(Grunt& g) {
@@ -125,10 +155,7 @@ bool Game::lookForEnemy(Grunt& g) {
         if (g.aiKind == "SmartChaser" && itemInfo(effectiveToolOf(b)).damage > ownDamage) continue;
         if (g.aiKind == "Toyer" && (b.toy.empty() || b.toy == "SCROLL")) continue;
         if (g.aiKind == "ToolThief" && g.tool.empty() && b.tool.empty()) continue;
-        if (g.aiKind == "Defender" || g.aiKind == "ObjectGuard") {
-            const TilePoint t = tileOf(b);
-            if (chebyshev(t.column, t.row, g.homeColumn, g.homeRow) > sightRange(g) + 2) continue;
-        }
+        if (beyondGuardedArea(g, b)) continue;
         if (engageEnemy(g, b)) return true;
     }
     return false;
@@ -297,9 +324,7 @@ bool Game::computerBehaviour(Grunt& g) {
     if (kind == "Brick" && workSearch(g, true)) return true;
     if (kind == "Goober" && puddleSearch(g)) return true;
     if (kind == "ObjectGuard" && patrol(g)) return true;
-    if (kind == "Defender" && (g.column != g.homeColumn || g.row != g.homeRow) &&
-        startWalkOrder(g, {g.homeColumn, g.homeRow}, false))
-        return true;
+    if (kind == "Defender" && goHome(g)) return true;
     if (s.battleRunning && battleGoal(g)) return true;
     if (kind == "TimeBomb" && fleeTimeBombs(g)) return true;
     goIdle(g);

@@ -111,6 +111,8 @@ public:
     void damage(Grunt& victim, int32_t amount, int32_t fromColumn, int32_t fromRow, int32_t attackerId);
     bool canUseToolOn(const Grunt& grunt, int32_t column, int32_t row) const;
     bool inRange(const Grunt& grunt, int32_t column, int32_t row) const;
+    // Tiles a ranged tool reaches; 0 for tools that act next to the grunt.
+    static int32_t toolRange(const std::string& tool);
     // mode 0 plain pointer, 1 tool order pending, 2 toy order pending; changes nothing.
     bool wouldAct(const Grunt& grunt, int32_t column, int32_t row, int mode) const;
     void placeTimeBomb(int32_t column, int32_t row, bool lit);
@@ -222,6 +224,7 @@ private:
     void uncover(Pickup& pickup);
     void startWings(Grunt& grunt);
     void deliverHiddenItem(uint32_t player);
+    void spyReveal(Grunt& spy);
     void playToy(Grunt& grunt, const std::string& toy, int32_t spell, bool own);
     void endToyPlay(Grunt& grunt);
     void moveWithToy(Grunt& grunt);
@@ -281,6 +284,10 @@ private:
     bool isEnemyOf(const Grunt& grunt, const Grunt& other) const;
     bool seesEnemy(const Grunt& grunt, const Grunt& other) const;
     bool engageEnemy(Grunt& grunt, Grunt& enemy);
+    bool beyondGuardedArea(const Grunt& grunt, const Grunt& enemy) const;
+    bool givesUpChase(const Grunt& grunt, const Grunt& enemy) const;
+    bool afterGivingUpChase(Grunt& grunt);
+    bool goHome(Grunt& grunt);
     bool lookForEnemy(Grunt& grunt);
     bool startWalkOrder(Grunt& grunt, TilePoint target, bool useOnArrival);
     bool tryInRandomOrder(Grunt& grunt, std::vector<TilePoint> candidates, bool stopNextTo, bool useOnArrival);

@@ -1,7 +1,9 @@
 // Taking items: pickups on arrival, inventory gifts, help boxes, the
-// powerup, conversion and wing timers, megaphone deliveries and curses.
+// powerup, conversion and wing timers, megaphone deliveries, curses and the
+// spy's reveal of hidden items.
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
@@ -220,6 +222,39 @@ void Game::deliverHiddenItem(uint32_t player) {
     }
 }
 
+void Game::spyReveal(Grunt& spy) {
+    Impl& s = *impl_;
+    drainStamina(spy, true);
+    const uint32_t owner = spy.owner;
+    const bool human = isHumanSide(spy);
+    for (int32_t dc = -2; dc <= 2; ++dc)
+        for (int32_t dr = -2; dr <= 2; ++dr) {
+            const int32_t column = spy.column + dc, row = spy.row + dr;
+            if (!s.inside(column, row)) continue;
+            bool found = false, covered = false;
+            for (Pickup& p : s.pickups) {
+                if (p.column != column || p.row != row || !p.present) continue;
+                if (p.covered) covered = true;
+                if (p.item != "TOYBOX") continue;
+                found = true;
+                p.boxTeam = static_cast<int32_t>(owner);
+                if (!human || p.toyInBox.empty()) continue;
+                char picture[64];
+                std::snprintf(picture, sizeof picture, "GAME/IMAGEZ/STATUSBAR/TABZ/STATZTAB/SMALLICONZ/FRAME%03d",
+                              static_cast<int>(itemCode(p.toyInBox)));
+                int32_t spriteId = 0;
+                showSprite(spriteId, -1, picture, "", "", 2, column * 32 + 16, row * 32 - 8);
+                s.sceneChanges.back().player = static_cast<int32_t>(owner);
+            }
+            bool brick = false;
+            for (const Brick& b : s.bricks) brick = brick || (b.column == column && b.row == row);
+            if (found || brick || covered)
+                playEffect("GAME/IMAGEZ/LIGHTING/HIDDENITEM", "GAME/ANIZ/HIDDENITEM", column * 32 + 16, row * 32 + 16);
+        }
+    goIdle(spy);
+    decide(spy);
+}
+
 bool Game::handlePickupEvent(const TimedEvent& e) {
     Impl& s = *impl_;
     switch (e.kind) {
@@ -229,6 +264,9 @@ bool Game::handlePickupEvent(const TimedEvent& e) {
                 g->activityStart = s.time;
                 decide(*g);
             }
+            return true;
+        case 37:
+            if (Grunt* g = s.grunt(e.target); g && g->actionSerial == e.serial && !g->dead) spyReveal(*g);
             return true;
         case 14:
             if (Grunt* g = s.grunt(e.target); g && g->powerupSerial == e.serial && !g->dead) {

@@ -1,5 +1,5 @@
 // Playing toys (on the spot and the moving ones), the spells of wands and
-// scrolls, the revive spell's new grunts and the spy's reveal.
+// scrolls with the thaw of frozen grunts, and the revive spell's new grunts.
 
 #include <algorithm>
 #include <cstdlib>
@@ -31,6 +31,10 @@ const ToyRow* toyRow(const std::string& name) {
 int32_t chebyshev(int32_t c, int32_t r, int32_t c2, int32_t r2) { return std::max(std::abs(c - c2), std::abs(r - r2)); }
 
 constexpr int32_t kFlagPlaying = 1, kFlagPuttingAway = 2, kFlagMoving = 3;
+
+// A frozen grunt stands still this long, then thaws for kThawTime more; it
+// stays frozen (a hit shatters it) until the thaw is over.
+constexpr uint32_t kFrozenTime = 10000, kThawTime = 2000;
 
 }  // namespace
 
@@ -84,6 +88,9 @@ void Game::finishStepInPlace(Grunt& g) {
 
 void Game::stopPlayingToy(Grunt& g) {
     if (g.activity != kActivityToy) return;
+    // A scroll being put away has cast its spell already.
+    if (g.activityFlag == kFlagPuttingAway && g.toyFromHand && g.toy == "SCROLL") g.toy.clear();
+    g.toyFromHand = 0;
     ++g.toySerial;
     finishStepInPlace(g);
     g.specialAnimation.clear();
@@ -191,6 +198,8 @@ void Game::castSpell(Grunt& caster, int32_t spell) {
         if (chebyshev(other.column, other.row, cc, cr) > 8) continue;
         if (spell == 1) {
             if (other.frozen) continue;
+            // A toy's own timers would otherwise wake the grunt before it thaws.
+            stopPlayingToy(other);
             finishStepInPlace(other);
             other.frozen = 1;
             ++other.actionSerial;
@@ -198,7 +207,7 @@ void Game::castSpell(Grunt& caster, int32_t spell) {
             other.activity = kActivityUnfreezing;
             other.activityStart = s.time;
             other.specialAnimation = "FREEZE";
-            schedule(10000, TimedEvent{19, other.id, other.freezeSerial});
+            schedule(kFrozenTime, TimedEvent{19, other.id, other.freezeSerial});
         } else {
             other.health = 20;
         }
@@ -269,6 +278,23 @@ bool Game::handleToyEvent(const TimedEvent& e) {
                 g->specialAnimation.clear();
                 g->activity = kActivityReady;
                 g->activityStart = s.time;
+                decide(*g);
+            }
+            return true;
+        case 19:
+            if (g && g->freezeSerial == e.serial && g->frozen && !g->dead) {
+                g->specialAnimation = "UNFREEZE";
+                g->activityStart = s.time;
+                schedule(kThawTime, TimedEvent{20, g->id, g->freezeSerial});
+            }
+            return true;
+        case 20:
+            if (g && g->freezeSerial == e.serial && g->frozen && !g->dead) {
+                g->frozen = 0;
+                g->specialAnimation.clear();
+                g->activity = kActivityReady;
+                g->activityStart = s.time;
+                // Orders given while it was frozen are taken now.
                 decide(*g);
             }
             return true;

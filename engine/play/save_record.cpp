@@ -150,6 +150,8 @@ void advanceTo(Game& game, uint32_t t) {
 size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until) {
     size_t applied = 0;
     for (const GameCommand& c : record.commands) {
+        // Commands given after the time replayed to wait for the live game.
+        if (c.time > until) break;
         advanceTo(game, c.time);
         if (!game.validate(c)) continue;
         game.apply(c);

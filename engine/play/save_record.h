@@ -34,8 +34,10 @@ class Game;
 
 // Loading a save or a recording: for each command in order the game is
 // advanced to the command's time and the command applied, then advanced to
-// `until`. Commands come from outside: one that does not validate is
-// skipped. Returns the number of commands applied.
+// `until`. Commands later than `until` are not applied: the replay stops at
+// the first of them, which waits with the rest. Commands come from outside:
+// one that does not validate is skipped. Returns the number of commands
+// applied.
 size_t replayCommands(Game& game, const SaveRecord& record, uint32_t until);
 
 }  // namespace zorbit

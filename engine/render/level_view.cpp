@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/data/rez_archive.h"
+#include "engine/render/camera.h"
 
 namespace zorbit {
 
@@ -27,7 +28,10 @@ bool neverDrawn(const std::string& dir) {
 }
 
 // Where a picture drawn centred at y touches the ground: the depth of sprites.
-int32_t bottomEdge(const Image& p, int32_t y) { return p.offsetY + p.height + y - p.height / 2; }
+// Offsets come from picture files and y may come from a level file.
+int32_t bottomEdge(const Image& p, int32_t y) {
+    return levelPixels(int64_t(p.offsetY) + p.height + y - p.height / 2);
+}
 
 int64_t floorDiv(int64_t a, int64_t b) {
     int64_t q = a / b;
@@ -197,8 +201,8 @@ LevelView::LevelView(ImageCache& cache, const WwdLevel& level) : cache_(&cache),
             if (n >= 0 && !cache.tileImage(layer.tileSet, n)) ++stats_.missingTiles;
         if (i != mainLayer_ && normalizeRezPath(plane.name) == "BACK") {
             layer.background = true;
-            backWidthPx_ = plane.width * plane.tileWidth;
-            backHeightPx_ = plane.height * plane.tileHeight;
+            backWidthPx_ = pixelSize(plane.width, plane.tileWidth);
+            backHeightPx_ = pixelSize(plane.height, plane.tileHeight);
         }
         layers_.push_back(std::move(layer));
     }
@@ -219,8 +223,8 @@ LevelView::LevelView(ImageCache& cache, const WwdLevel& level) : cache_(&cache),
         size_t before = items_.size();
         for (const SpriteDescription& d : descriptions) {
             ViewItem item;
-            item.x = o.x + d.dx;
-            item.y = o.y + d.dy;
+            item.x = levelPixels(int64_t(o.x) + d.dx);
+            item.y = levelPixels(int64_t(o.y) + d.dy);
             item.mirrored = (o.flags3 & 2) != 0;
             item.layer = d.layerFromZ ? 1 : 0;
             item.key = d.layerFromZ ? o.z : d.fixedKey;
@@ -397,7 +401,7 @@ void LevelView::moveItems(int32_t objectId, int32_t x, int32_t y) {
     if (objectId == 0) return;
     for (ViewItem& item : items_)
         if (item.objectId == objectId && !item.hidden) {
-            item.depth += y - item.y;
+            item.depth = levelPixels(int64_t(item.depth) + y - item.y);
             item.x = x;
             item.y = y;
         }
@@ -496,7 +500,7 @@ std::vector<AnimatedItem> LevelView::animatedItemsIn(int32_t left, int32_t top, 
         for (const ViewItem& i : *list)
             if (!i.hidden && i.animation && !i.animationPath.empty() && i.x >= left && i.x <= right && i.y >= top &&
                 i.y <= bottom)
-                out.push_back({i.sequence, i.animationPath, i.x, i.y, int64_t(now) - i.start, i.once});
+                out.push_back({i.sequence, i.animationPath, i.x, i.y, int64_t(now) - i.start, i.once, i.animation});
     return out;
 }
 
@@ -524,8 +528,8 @@ void LevelView::driftBackground(int32_t cameraX, int32_t cameraY, uint32_t now, 
     int64_t ny = static_cast<int64_t>(std::trunc(by_ + factor * static_cast<double>(l)));
     if (backWidthPx_ > 0) nx = floorMod(nx, backWidthPx_);
     if (backHeightPx_ > 0) ny = floorMod(ny, backHeightPx_);
-    bx_ = static_cast<int32_t>(nx);
-    by_ = static_cast<int32_t>(ny);
+    bx_ = levelPixels(nx);
+    by_ = levelPixels(ny);
 }
 
 }  // namespace zorbit

@@ -47,6 +47,7 @@ struct AnimatedItem {
     int32_t x, y;
     int64_t sinceStart;
     bool once;
+    const Animation* animation;
 };
 
 struct LevelViewStats {
@@ -97,6 +98,8 @@ public:
     const std::vector<ViewItem>& items() const { return items_; }
     const std::vector<ViewItem>& effects() const { return effects_; }
     size_t gruntFallbacks() const { return gruntAnimations_.fallbacks(); }
+    // The animation a grunt shows (the same choice drawing makes).
+    const GruntChoice& gruntChoice(const GruntView& grunt) { return gruntAnimations_.choose(*cache_, grunt); }
     int32_t backgroundX() const { return bx_; }
     int32_t backgroundY() const { return by_; }
 

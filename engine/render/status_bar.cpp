@@ -112,7 +112,6 @@ void StatusBar::setMode(int32_t mode) {
     if (mode == bar::folded && mode_ != bar::folded) {
         restoreMode_ = mode_;
         dragSlot_ = -1;
-        dragStartX_ = dragStartY_ = 0;
         chosenOven_.reset();
         ovenSlot_ = -1;
     }
@@ -475,8 +474,6 @@ int32_t StatusBar::handleBar(const Game& game, uint64_t now) {
                     area(chipName("NORMCHIPZ", item), 1, bx + (i / 4) * 42 + 41, 428 - (i % 4) * 34);
                 if (!hit || !hit->contains(x, y)) continue;
                 dragSlot_ = i;
-                dragStartX_ = x;
-                dragStartY_ = y;
                 break;
             }
             return bar::none;

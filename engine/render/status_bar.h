@@ -137,7 +137,6 @@ private:
     const std::map<int32_t, std::vector<int32_t>>* groups_ = nullptr;
     int32_t chosenBattlePlayer_ = 0;
     int32_t dragSlot_ = -1;
-    int32_t dragStartX_ = 0, dragStartY_ = 0;
     std::string machineItem_;
 
     std::array<int32_t, kRosterSize> roster_{};

@@ -14,7 +14,9 @@
 #include "engine/platform/frame_input.h"
 #include "engine/platform/game_window.h"
 #include "engine/platform/headless_window.h"
+#include "engine/render/camera.h"
 #include "engine/render/level_view.h"
+#include "engine/render/level_view_report.h"
 #include "engine/shell/log.h"
 #include "engine/shell/program_modes.h"
 
@@ -22,9 +24,11 @@ namespace zorbit {
 
 namespace {
 
+// Start points may lie anywhere a level file puts them; a grunt is kept
+// within the camera's reach so that its sprites' offsets stay 32-bit.
 int32_t tileCentre(int32_t pixel) {
-    int32_t tile = pixel >= 0 ? pixel / 32 : -((-pixel + 31) / 32);
-    return tile * 32 + 16;
+    int64_t tile = pixel >= 0 ? pixel / 32 : -((-int64_t(pixel) + 31) / 32);
+    return withinCameraReach(tile * 32 + 16);
 }
 
 // The grunts of the level's start points, standing at the centre of their
@@ -58,8 +62,8 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
                level.startX, level.startY);
 
     const int32_t width = o.width, height = o.height;
-    int32_t cameraX = o.camSet ? o.camX : level.startX - width / 2;
-    int32_t cameraY = o.camSet ? o.camY : level.startY - height / 2;
+    int32_t cameraX = o.camSet ? withinCameraReach(o.camX) : centredCamera(level.startX, width);
+    int32_t cameraY = o.camSet ? withinCameraReach(o.camY) : centredCamera(level.startY, height);
 
     ImageCache cache(archives);
     LevelView view(cache, level);
@@ -69,11 +73,7 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         std::vector<GruntView> gallery = gruntGallery(cameraX, cameraY);
         grunts.insert(grunts.end(), gallery.begin(), gallery.end());
     }
-    const LevelViewStats& s = view.stats();
-    logMessage("Levelansicht: %dx%d Pixel, %zu Objekte sichtbar, %zu verborgen, %zu ohne Bild, %zu Kacheln fehlen",
-               s.mainWidth, s.mainHeight, view.itemCount(), s.hidden, s.withoutPicture, s.missingTiles);
-    logMessage("Animationen: %zu Objekte animiert, %zu als Standbild, %zu Vorschau-Grunts", s.animated,
-               s.stillFallbacks, grunts.size());
+    logLevelViewReport(view, grunts.size());
 
     Surface surface(width, height);
     std::unique_ptr<GameWindow> window =
@@ -91,8 +91,8 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
     const double start = clock->seconds();
     double t = 0, previousT = 0;
     uint32_t frame = 0;
-    const int32_t maxX = std::max(0, view.stats().mainWidth - width);
-    const int32_t maxY = std::max(0, view.stats().mainHeight - height);
+    const CameraRange rangeX = previewCameraRange(view.stats().mainWidth, width);
+    const CameraRange rangeY = previewCameraRange(view.stats().mainHeight, height);
 
     while (window->pumpMessages()) {
         t = virtualTime ? 0.02 * frame++ : clock->seconds() - start;
@@ -106,8 +106,8 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         if (in.down(vk::right) || in.down('D') || (pointerEdges && in.mouseX >= window->clientWidth() - edge)) cameraX += step;
         if (in.down(vk::up) || in.down('W') || (pointerEdges && in.mouseY < edge)) cameraY -= step;
         if (in.down(vk::down) || in.down('S') || (pointerEdges && in.mouseY >= window->clientHeight() - edge)) cameraY += step;
-        cameraX = std::clamp(cameraX, 0, maxX);
-        cameraY = std::clamp(cameraY, 0, maxY);
+        cameraX = rangeX.limit(cameraX);
+        cameraY = rangeY.limit(cameraY);
 
         uint32_t ms = static_cast<uint32_t>(t * 1000.0);
         for (size_t i = 0; i < grunts.size(); ++i) grunts[i].timeInActivity = int64_t(ms) + 350 * int64_t(i);

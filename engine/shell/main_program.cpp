@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "engine/data/files.h"
+#include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
@@ -43,6 +44,28 @@ void applyStartMode(const LaunchOptions& options, GameWindow& window) {
     window.setEscCloses(false);  // Esc belongs to the game
 }
 
+// Scripts fill the whole input themselves: every other key, and the
+// foreground flag, stay off, so no edge scrolling happens. Keys that act on
+// their press (P, R, F9, T, Y) are held for the one step they are pressed in.
+FrameInput scriptedInput(const ScriptOutput& out) {
+    FrameInput in;
+    in.pointerX = out.pointerX;
+    in.pointerY = out.pointerY;
+    in.leftDown = out.left;
+    in.rightDown = out.right;
+    in.shift = out.shift;
+    in.esc = out.esc;
+    in.pressed = out.keys;
+    for (int32_t key : out.keys) {
+        if (key == 80) in.keyP = true;
+        if (key == 82) in.keyR = true;
+        if (key == vk::f9) in.keyF9 = true;
+        if (key == 84) in.keyT = true;
+        if (key == 89) in.keyY = true;
+    }
+    return in;
+}
+
 bool replayReadable(const std::string& path) {
     try {
         readFile(path);
@@ -72,8 +95,6 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     Clock& clock = *platform.clock;
     int exitCode = 0;
 
-    // The loop does not drive the script yet: a script counts as one that
-    // has nothing to do, so it has finished after the first step.
     std::unique_ptr<ScriptRunner> script = startScript(o);
     bool scriptRuns = script != nullptr;
     if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0) && !o.solve)
@@ -87,6 +108,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
     app->setBlurBorders(o.blurBorders);
+    if (!isBackgroundRun()) {
+        const std::string dir = executableDirectory();
+        app->useSettingsFiles(joinPath(dir, "options.ini"), joinPath(dir, "progress.ini"), joinPath(dir, "savegame.txt"));
+    }
 
     bool network = o.host || !o.joinAddress.empty();
     if (o.host) {
@@ -97,8 +122,13 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         if (!replayReadable(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
         logMessage("zorbit: Wiedergaben fehlen noch; %s wird übergangen", o.replayPath.c_str());
     } else if (!o.level.empty()) {
-        app->startLevel(o.level);
-        if (o.camSet) app->setCamera(o.camX, o.camY);
+        std::string path;
+        try {
+            path = locateLevel(archives, o.level);
+        } catch (const std::exception& e) {
+            logMessage("Level %s nicht ladbar: %s", o.level.c_str(), e.what());
+        }
+        if (!path.empty() && app->startLevel(path) && o.camSet) app->setCamera(o.camX, o.camY);
     } else if (o.menu && !o.menuTarget.empty()) {
         size_t colon = o.menuTarget.find(':');
         std::string name = o.menuTarget.substr(0, colon);
@@ -143,7 +173,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 saveDisplayMode(o, *window);
             }
             window->setConfineWanted(app->levelRunning());
-            window->setSystemCursor(!app->levelRunning() || app->frontendOverLevel());
+            window->setSystemCursor(!app->levelRunning() || app->frontendOverLevel() || !app->levelDrawsCursor());
         }
 
         FrameInput input;
@@ -153,12 +183,27 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         for (int32_t i = 0; i < steps && !ended; ++i) {
             report.gameTimeMs += stepMs;
             ++report.steps;
+            ScriptOutput scripted;
+            if (script) {
+                scripted = script->step(static_cast<int32_t>(report.gameTimeMs),
+                                        [&](const ScriptStep& step) { return app->locate(step); });
+                input = scriptedInput(scripted);
+                for (const std::string& message : scripted.messages) logMessage("%s", message.c_str());
+                if (scripted.camera) app->setCamera(scripted.cameraX, scripted.cameraY);
+                for (const ScriptGameAction& action : scripted.actions) app->scriptAction(action);
+            }
             app->update(stepMs, input);
             // Later steps of the same frame must not repeat key actions or scrolling.
             input.pressed.clear();
             input.left = input.right = input.up = input.down = false;
             input.foreground = false;
 
+            for (const std::string& name : scripted.screenshots) {
+                app->render(*surface);
+                surface->saveBmp(name);
+                logMessage("Bild gespeichert: %s (Ablaufzeit %d ms, %s)", name.c_str(),
+                           static_cast<int32_t>(report.gameTimeMs), app->levelRunning() ? "Level" : "Menü");
+            }
             if (!report.shotTaken && shotDue(o, report.gameTimeMs)) {
                 report.shotTaken = true;
                 app->render(*surface);
@@ -167,7 +212,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 if (!(o.quitAfter > 0) && !scriptRuns) ended = true;
             }
             if (ended) break;
-            if (scriptRuns || app->quitRequested() || gameTimeQuitDue(o, report.gameTimeMs)) ended = true;
+            if (scripted.quit || app->quitRequested() || gameTimeQuitDue(o, report.gameTimeMs)) ended = true;
         }
         if (ended) break;
 
@@ -185,8 +230,13 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         if (!window->pumpMessages()) break;
     }
 
-    logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
-               report.gameTimeMs);
+    const ZorbitApp::LevelSummary level = app->levelSummary();
+    if (level.any)
+        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms, Level %s bei %u ms, Prüfsumme %08X",
+                   report.frames, report.steps, report.gameTimeMs, level.path.c_str(), level.time, level.checksum);
+    else
+        logMessage("zorbit: Ende nach %u Bildern, %u Schritten, Spielzeit %u ms", report.frames, report.steps,
+                   report.gameTimeMs);
     // The application goes first, then the window (restoring the display),
     // then the surface; the script last.
     app.reset();

@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "engine/data/files.h"
+#include "engine/data/game_exe.h"
+#include "engine/play/level_numbers.h"
+#include "engine/play/script_actions.h"
 #include "engine/shell/log.h"
 
 namespace zorbit {
@@ -13,46 +17,103 @@ const char* const menuTargets[] = {"attract", "main",    "single", "questz",    
                                    "moviez",  "options", "custom", "battlez",     "host",     "join",  "battlesetup",
                                    "help",    "credits", "loading", "booty"};
 constexpr int32_t menuWidth = 640, menuHeight = 480;
-}  // namespace
+// A lost level stays on screen this long before it ends.
+constexpr int32_t lossShownMs = 2000;
+const char* const barButtonNames[8] = {"", "Pause", "Quit", "Save", "Load", "Optionz", "Help", "Destruct"};
+const char* const fontFiles[2] = {"LARGE.FNT", "MEDIUM.FNT"};
 
-ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height)
-    : archives_(archives), width_(width), height_(height) {}
+std::string gameFolderOf(const GameArchives& archives) {
+    const std::string& path = archives.main().path();
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
 
-ZorbitApp::~ZorbitApp() = default;
-
-void ZorbitApp::startLevel(const std::string& level) {
-    std::string path = level;
+std::shared_ptr<const Font> optionalFont(const std::string& path) {
+    if (!fileExists(path)) return nullptr;
     try {
-        path = locateLevel(archives_, level);
-        ByteView bytes = archives_.read(path);
-        auto loaded = std::make_unique<WwdLevel>(loadWwd(bytes.data(), bytes.size()));
-        auto cache = std::make_unique<ImageCache>(archives_);
-        auto view = std::make_unique<LevelView>(*cache, *loaded);
-        view_.reset();
-        level_ = std::move(loaded);
-        cache_ = std::move(cache);
-        view_ = std::move(view);
-        levelTime_ = 0;
-        setCamera(level_->startX - width_ / 2, level_->startY - height_ / 2);
-        logMessage("zorbit: Level %s gezeigt; gespielt wird er noch nicht", path.c_str());
+        return std::make_shared<const Font>(loadFont(path));
     } catch (const std::exception& e) {
-        logMessage("Level %s nicht ladbar: %s", path.c_str(), e.what());
+        logMessage("Schrift nicht lesbar: %s", e.what());
+        return nullptr;
     }
 }
 
+}  // namespace
+
+double scrollPixelsPerSecond(int32_t option) {
+    static constexpr double speeds[5] = {200, 300, 400, 550, 700};
+    return speeds[std::clamp(option, 1, 5) - 1];
+}
+
+ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height, LevelSounds* sounds)
+    : archives_(archives), width_(width), height_(height), sounds_(sounds ? *sounds : silent_) {}
+
+ZorbitApp::~ZorbitApp() = default;
+
+void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                                 const std::string& savePath) {
+    readOptions(optionsPath, options_);
+    optionsPath_ = optionsPath;
+    progressPath_ = readProgress(progressPath, progress_) == ProgressFile::unreadable ? "" : progressPath;
+    savePath_ = savePath;
+}
+
+void ZorbitApp::loadSharedResources() {
+    if (resourcesLoaded_) return;
+    resourcesLoaded_ = true;
+    const std::string folder = gameFolderOf(archives_);
+    std::vector<uint8_t> exe = loadGameExe(folder);
+    if (!exe.empty()) resources_.exe = std::make_shared<const std::vector<uint8_t>>(std::move(exe));
+    resources_.largeFont = optionalFont(joinPath(folder, fontFiles[0]));
+    resources_.textFont = optionalFont(joinPath(folder, fontFiles[1]));
+}
+
+bool ZorbitApp::startLevel(const std::string& path) {
+    loadSharedResources();
+    sounds_.stopAll();
+    const LevelSettings settings =
+        levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
+    std::unique_ptr<LevelRun> fresh;
+    try {
+        fresh = std::make_unique<LevelRun>(archives_, path, width_, height_, sounds_, settings, resources_);
+        fresh->setScrollSpeed(scrollPixelsPerSecond(options_.scrollSpeed));
+    } catch (const std::exception& e) {
+        logMessage("Level %s nicht ladbar: %s", path.c_str(), e.what());
+        return false;
+    }
+    level_ = std::move(fresh);
+    ++levelStarts_;
+    armed_ = false;
+    escBefore_ = false;
+    pBefore_ = rBefore_ = f9Before_ = true;
+    paused_ = false;
+    lossTimer_ = -1;
+    return true;
+}
+
 void ZorbitApp::setCamera(int32_t x, int32_t y) {
-    cameraX_ = x;
-    cameraY_ = y;
+    if (level_) level_->setCamera(x, y);
 }
 
 bool ZorbitApp::openMenuTarget(const std::string& name, const std::string& item) {
+    (void)item;
     if (std::find(std::begin(menuTargets), std::end(menuTargets), name) == std::end(menuTargets)) return false;
     logMessage("zorbit: Menüziel %s angefordert; die Menüs fehlen noch", name.c_str());
     return true;
 }
 
-void ZorbitApp::update(uint32_t stepMs, const FrameInput& input) {
-    if (view_) levelTime_ += stepMs;
+void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
+    if (quit_) return;
+    // A click or Esc still held from before (the click that started a level)
+    // never reaches what comes next.
+    if (!raw.leftDown && !raw.rightDown && !raw.esc) armed_ = true;
+    FrameInput input = raw;
+    if (!armed_) input.leftDown = input.rightDown = input.esc = false;
+
+    if (level_) {
+        levelStep(stepMs, input);
+        return;
+    }
     // Until the menus take the input, presses are logged, so that a run can
     // show that clicks and keys arrive where they should.
     if (input.leftDown && !leftBefore_ && input.pointerX >= 0)
@@ -61,12 +122,191 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& input) {
     for (int32_t code : input.pressed) logMessage("zorbit: Taste %d", code);
 }
 
-void ZorbitApp::render(Surface& surface) {
-    surface.fill(0);
-    if (view_) {
-        view_->draw(surface, cameraX_, cameraY_, levelTime_, {});
+void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
+    LevelRun& run = *level_;
+    const bool escEdge = input.esc && !escBefore_;
+    const bool pEdge = input.keyP && !pBefore_, rEdge = input.keyR && !rBefore_, f9Edge = input.keyF9 && !f9Before_;
+    escBefore_ = input.esc;
+    pBefore_ = input.keyP, rBefore_ = input.keyR, f9Before_ = input.keyF9;
+
+    if (run.quitQuestionOpen()) {
+        const int32_t answer = run.quitQuestionInput(input);
+        if (escEdge || answer == 2) {
+            run.closeQuitQuestion();
+            armed_ = false;
+        } else if (answer == 1) {
+            endLevel(false);
+        }
         return;
     }
+    if (escEdge && !run.cancelSomething()) {
+        run.openQuitQuestion(input);
+        logMessage("Esc: Rückfrage zum Verlassen");
+        return;
+    }
+
+    const int32_t code = run.handleInput(input, stepMs);
+    if (code > bar::none && code <= bar::destruct) logMessage("Seitenleiste: %s", barButtonNames[code]);
+    switch (code) {
+        case bar::quit: endLevel(false); return;
+        case bar::save: saveGame(); break;
+        case bar::load:
+            if (loadGame()) return;
+            break;
+        case bar::settings:
+        case bar::help: armed_ = false; break;
+        case bar::destruct:
+            if (!paused_ && run.game().giveUp()) logMessage("Destruct");
+            break;
+        default: break;
+    }
+    if (pEdge || code == bar::pause) {
+        paused_ = !paused_;
+        run.setPaused(paused_);
+        logMessage(paused_ ? "Pause" : "weiter");
+    }
+    if (rEdge) {
+        const std::string path = run.path();
+        logMessage("Level %s neu", path.c_str());
+        sounds_.stopAll();
+        startLevel(path);
+        return;
+    }
+    if (f9Edge && run.backToCheckpoint()) {
+        paused_ = false;
+        lossTimer_ = -1;
+    }
+    if (!paused_) {
+        run.step(stepMs, input);
+        if (carryOutKeyActions()) return;  // a load replaced the level
+    }
+
+    const std::string secret = run.takeSecretLevel();
+    if (!secret.empty()) {
+        logMessage("Geheimlevel %s", secret.c_str());
+        if (archives_.find(secret) && startLevel(secret)) return;
+        if (!archives_.find(secret)) logMessage("Geheimlevel %s liegt nicht im Archiv", secret.c_str());
+    }
+
+    if (run.outcome() == 1) {
+        endLevel(true);
+    } else if (run.outcome() == 2) {
+        lossTimer_ = lossTimer_ < 0 ? static_cast<int32_t>(stepMs) : lossTimer_ + static_cast<int32_t>(stepMs);
+        if (lossTimer_ >= lossShownMs) endLevel(true);
+    }
+}
+
+bool ZorbitApp::carryOutKeyActions() {
+    for (const std::string& action : level_->takeKeyActions()) {
+        if (action == "save") {
+            saveGame();
+        } else if (action == "load") {
+            if (loadGame()) return true;
+        } else if (action == "music" || action == "sfx" || action == "voice") {
+            muteKey(action);
+        } else {
+            logMessage("Taste: %s (nicht umgesetzt)", action.c_str());
+        }
+    }
+    return false;
+}
+
+void ZorbitApp::muteKey(const std::string& which) {
+    const size_t i = which == "music" ? 0 : which == "sfx" ? 1 : 2;
+    int32_t& volume = i == 0 ? options_.musicVolume : i == 1 ? options_.soundVolume : options_.voiceVolume;
+    if (volume > 0) {
+        remembered_[i] = volume;
+        volume = 0;
+    } else {
+        volume = remembered_[i] > 0 ? remembered_[i] : 10;
+    }
+    clampOptions(options_);
+    if (!optionsPath_.empty() && !writeOptions(optionsPath_, options_))
+        logMessage("Einstellungen nicht schreibbar: %s", optionsPath_.c_str());
+}
+
+void ZorbitApp::saveGame() {
+    if (!level_ || savePath_.empty()) return;
+    if (writeSaveRecord(savePath_, level_->saveRecord())) logMessage("Spielstand gespeichert: %s", savePath_.c_str());
+    else logMessage("Spielstand nicht schreibbar: %s", savePath_.c_str());
+}
+
+bool ZorbitApp::loadGame() {
+    if (savePath_.empty()) return false;
+    SaveRecord record;
+    if (!readSaveRecord(savePath_, record)) return false;
+    if (!startLevel(record.levelPath)) return false;
+    LevelRun& run = *level_;
+    replayCommands(run.game(), record, record.time);
+    Game::Impl& s = run.game().state();
+    s.tileChanges.clear();
+    s.sceneChanges.clear();
+    s.notices.clear();
+    sounds_.stopAll();
+    run.clearInputState();
+    run.setCamera(record.cameraX, record.cameraY);
+    logMessage("Spielstand geladen: %zu Befehle, Levelzeit %u ms", record.commands.size(), record.time);
+    return true;
+}
+
+void ZorbitApp::recordProgress(const LevelRun& run) {
+    if (!recordWin(progress_, campaignNumber(archives_, run.path()), run.game().state().secretLetters)) return;
+    if (progressPath_.empty()) return;
+    if (writeProgress(progressPath_, progress_))
+        logMessage("Spielstand: Level 1 bis %d frei (%s)", progress_.unlocked, progressPath_.c_str());
+}
+
+std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
+    if (level < 1 || level > campaignLevelCount) return "";
+    const int32_t first = (level - 1) / 4 * 4 + 1;
+    uint8_t mask = 0;
+    for (int32_t n = first; n < first + 4; ++n) mask |= progress_.warp[static_cast<size_t>(n)];
+    std::string letters;
+    for (int bit = 0; bit < 4; ++bit)
+        if (mask & (1u << bit)) letters += "WARP"[bit];
+    return letters;
+}
+
+void ZorbitApp::endLevel(bool finished) {
+    LevelRun& run = *level_;
+    paused_ = false;
+    run.setPaused(false);
+    lastLevel_ = levelSummary();
+    if (finished) {
+        const bool won = run.outcome() == 1;
+        if (won) recordProgress(run);
+        result_ = run.result(won);
+        result_.warpLetters = warpLettersOfArea(result_.level);
+        const ResultRecord& r = result_;
+        logMessage("Level %s beendet (%s): %d ms, Münzen %d von %d, Geheimnisse %d von %d, %d Tode",
+                   run.path().c_str(), won ? "geschafft" : "verloren", static_cast<int>(r.time), r.coins, r.coinsTotal,
+                   r.secrets, r.secretsTotal, r.deaths);
+    } else {
+        logMessage("Level %s verlassen", run.path().c_str());
+    }
+    sounds_.stopAll();
+    level_.reset();
+    armed_ = false;
+}
+
+bool ZorbitApp::levelDrawsCursor() const { return level_ && level_->controls().hasPointerPicture(); }
+
+ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
+    if (!level_) return lastLevel_;
+    LevelSummary s;
+    s.any = true;
+    s.path = level_->path();
+    s.time = static_cast<uint32_t>(level_->levelTime());
+    s.checksum = level_->game().checksum();
+    return s;
+}
+
+void ZorbitApp::render(Surface& surface) {
+    if (level_) {
+        level_->render(surface);
+        return;
+    }
+    surface.fill(0);
     // The menus draw a 640 x 480 picture in the middle; with blurred borders
     // the area around it shows a dark blur of it.
     if (blurBorders_)
@@ -77,6 +317,48 @@ void ZorbitApp::render(Surface& surface) {
 void ZorbitApp::resize(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    if (level_) level_->resize(width, height);
+}
+
+// --- test scripts ----------------------------------------------------------------------------
+
+std::optional<std::pair<int32_t, int32_t>> ZorbitApp::locate(const ScriptStep& step) const {
+    if (!level_) return std::nullopt;  // the menus come later
+    const LevelRun& run = *level_;
+    switch (step.kind) {
+        case ScriptKind::button:
+            if (run.quitQuestionOpen()) {
+                const QuitButtons b = run.quitButtons();
+                if (step.text == "YES") return std::make_pair(b.yesX, b.yesY);
+                if (step.text == "NO") return std::make_pair(b.noX, b.noY);
+                return std::nullopt;
+            }
+            return run.bar().hotSpot(step.text);
+        case ScriptKind::grunt: {
+            std::vector<const Grunt*> own;
+            for (const Grunt& g : run.game().state().grunts)
+                if (g.owner == run.game().localPlayer() && !g.dead && !g.removed) own.push_back(&g);
+            std::sort(own.begin(), own.end(), [](const Grunt* a, const Grunt* b) { return a->id < b->id; });
+            const size_t n = static_cast<size_t>(step.args[0]);
+            if (n < 1 || n > own.size()) return std::nullopt;
+            auto [x, y] = run.game().pixelPosition(*own[n - 1]);
+            return std::make_pair(run.pictureX(x), run.pictureY(y));
+        }
+        case ScriptKind::tile:
+        case ScriptKind::rtile:
+            return std::make_pair(run.pictureX(step.args[0] * 32 + 16), run.pictureY(step.args[1] * 32 + 16));
+        default: return std::nullopt;
+    }
+}
+
+void ZorbitApp::scriptAction(const ScriptGameAction& action) {
+    if (action.kind == ScriptKind::teleport) {
+        if (!level_ || !teleportFirstGrunt(*level_, action.x, action.y))
+            logMessage("Skript: teleport nicht möglich (Grunt läuft oder Kachel belegt)");
+    } else if (action.kind == ScriptKind::give) {
+        if (!level_ || !giveFirstGrunt(*level_, action.text))
+            logMessage("Skript: give nicht möglich (kein Grunt oder unbekanntes Werkzeug)");
+    }
 }
 
 }  // namespace zorbit

@@ -1,35 +1,60 @@
 #pragma once
 // The application of the main program: what one logic step does and what
-// a frame shows. It grows with the engine; for now it knows the game data,
-// the picture size and the borders setting, and shows a black picture.
+// a frame shows. It owns the running level and treats it each step:
+// input arming, Esc and the quit question, the status bar's buttons, pause,
+// restart, the checkpoint key, the level's key actions, secret levels and
+// the end of the level.
 
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 
-#include "engine/anim/image_cache.h"
 #include "engine/data/rez_archive.h"
-#include "engine/level/wwd.h"
 #include "engine/platform/frame_input.h"
-#include "engine/render/level_view.h"
+#include "engine/play/level_run.h"
+#include "engine/play/game_options.h"
+#include "engine/play/level_sounds.h"
+#include "engine/play/progress.h"
+#include "engine/play/result_record.h"
+#include "engine/play/script.h"
 #include "engine/render/surface.h"
 
 namespace zorbit {
 
+// Pixels per second of a scroll speed option (values outside 1..5 are clamped).
+double scrollPixelsPerSecond(int32_t option);
+
 class ZorbitApp {
 public:
-    ZorbitApp(const GameArchives& archives, int32_t width, int32_t height);
+    // sounds: the audio output's level interface, or nothing for a silent run.
+    ZorbitApp(const GameArchives& archives, int32_t width, int32_t height, LevelSounds* sounds = nullptr);
     ~ZorbitApp();
     ZorbitApp(const ZorbitApp&) = delete;
     ZorbitApp& operator=(const ZorbitApp&) = delete;
 
     void setBlurBorders(bool on) { blurBorders_ = on; }
+    // Where F2/F5 and the Save button write and F3/F8 and Load read; empty: no saving.
+    void setSavePath(const std::string& path) { savePath_ = path; }
+    // Reads the options and the progress and remembers the three files for
+    // writing (a progress file that exists but cannot be read is never
+    // overwritten).
+    void useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
+                          const std::string& savePath);
+    // Where the mute keys write the options and a won level the progress; empty: nowhere.
+    void setOptionsPath(const std::string& path) { optionsPath_ = path; }
+    void setProgressPath(const std::string& path) { progressPath_ = path; }
+    GameOptions& options() { return options_; }
+    Progress& progress() { return progress_; }
 
     // Start actions.
-    // Loads the level and shows it at its start position; a level that does
-    // not load is logged and the run goes on without it.
-    void startLevel(const std::string& level);
-    // The level pixel at the picture's top-left corner.
+    // Starts or restarts a level by its archive path (or a loose file). The
+    // new level is loaded before the running one is given up, so a level
+    // that does not load leaves the running one as it was.
+    bool startLevel(const std::string& path);
+    // The level pixel at the play area's top-left corner.
     void setCamera(int32_t x, int32_t y);
     // False for a name that is no menu target.
     bool openMenuTarget(const std::string& name, const std::string& item);
@@ -43,22 +68,69 @@ public:
     // between menu screens (a change dissolves).
     int32_t screenId() const { return levelRunning() ? -1 : 0; }
     bool quitRequested() const { return quit_; }
-    bool levelRunning() const { return view_ != nullptr; }
+    bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
     bool frontendOverLevel() const { return false; }
+    // The running level draws its own cursor (its pointer picture exists);
+    // otherwise the system's cursor stays visible.
+    bool levelDrawsCursor() const;
+    LevelRun* level() { return level_.get(); }
+    const LevelRun* level() const { return level_.get(); }
+    bool paused() const { return paused_; }
+
+    // Test scripts: where a step's target is on the picture, and the
+    // game actions a script may take.
+    std::optional<std::pair<int32_t, int32_t>> locate(const ScriptStep& step) const;
+    void scriptAction(const ScriptGameAction& action);
+
+    // The running level, or the last one that ran, for the end-of-run line.
+    struct LevelSummary {
+        bool any = false;
+        std::string path;
+        uint32_t time = 0;  // level time
+        uint32_t checksum = 0;
+    };
+    LevelSummary levelSummary() const;
+    const ResultRecord& lastResult() const { return result_; }
 
 private:
+    void levelStep(uint32_t stepMs, const FrameInput& input);
+    // finished: won or lost; otherwise the player left.
+    void endLevel(bool finished);
+    // True when a load replaced the level.
+    bool carryOutKeyActions();
+    void saveGame();
+    bool loadGame();
+    void muteKey(const std::string& which);
+    // A won campaign level opens the next one and keeps its warp letters.
+    void recordProgress(const LevelRun& run);
+    // The warp letters found in the area of a campaign level, in "WARP" order.
+    std::string warpLettersOfArea(int32_t level) const;
+    void loadSharedResources();
+
     const GameArchives& archives_;
     int32_t width_, height_;
+    LevelSounds silent_;
+    LevelSounds& sounds_;
     bool blurBorders_ = true;
     bool quit_ = false;
     bool leftBefore_ = false;
-    // The level shown (played once the level run exists).
-    std::unique_ptr<WwdLevel> level_;
-    std::unique_ptr<ImageCache> cache_;
-    std::unique_ptr<LevelView> view_;
-    int32_t cameraX_ = 0, cameraY_ = 0;
-    uint32_t levelTime_ = 0;
+    GameOptions options_;
+    Progress progress_;
+    std::string optionsPath_, progressPath_;
+    std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
+    std::string savePath_;
+    bool resourcesLoaded_ = false;
+    LevelResources resources_;
+
+    std::unique_ptr<LevelRun> level_;
+    bool armed_ = false;
+    bool escBefore_ = false, pBefore_ = true, rBefore_ = true, f9Before_ = true;
+    bool paused_ = false;
+    int32_t lossTimer_ = -1;
+    int32_t levelStarts_ = 0;
+    ResultRecord result_;
+    LevelSummary lastLevel_;
 };
 
 }  // namespace zorbit

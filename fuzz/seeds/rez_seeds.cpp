@@ -17,6 +17,7 @@ SeedSet rez("rez", [] {
     nested.add(deep + "LEAF.ANI", "leaf");
     s.push_back({"nested16", nested.build()});
     s.push_back({"empty", testkit::RezWriter().build()});
+    s.push_back({"blank-names", testkit::blankNamedRezArchive()});
     return s;
 });
 

@@ -15,6 +15,7 @@ const std::map<uint32_t, std::u16string>& demoExeTexts() {
         {33144, u"Holes and Arrows"},
         {33145, u"Switches and Bridges"},
         {33146, u"Spikes and Bricks"},
+        {33147, u"Everything at Once"},
         {33175, u"First Steps"},
         {33176, u"Tools of the Trade"},
         {33177, u"Pushing Your Luck"},

@@ -9,6 +9,7 @@
 #include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/demo/demo_menus.h"
+#include "testkit/demo/demo_movies.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_play.h"
 #include "testkit/demo/demo_tiles.h"
@@ -258,15 +259,21 @@ const std::vector<std::string>& demoLevelPaths() {
     return paths;
 }
 
-DemoFolder makeDemoFolder() {
-    RezWriter rez;
+std::vector<std::pair<std::string, std::vector<uint8_t>>> demoLevelFiles() {
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> files;
     int number = 1;
     for (const LevelText& t : levelTexts()) {
         WwdWriteOptions options;
         options.compressed = number % 2 == 1;  // both forms of the level file
-        rez.add(t.path, writeWwd(buildDemoLevel(t), options));
+        files.push_back({t.path, writeWwd(buildDemoLevel(t), options)});
         ++number;
     }
+    return files;
+}
+
+DemoFolder makeDemoFolder() {
+    RezWriter rez;
+    for (const auto& [path, bytes] : demoLevelFiles()) rez.add(path, bytes);
     addTilePictures(rez);
     addGruntPictures(rez);
     addObjectPictures(rez);
@@ -289,6 +296,7 @@ void writeDemoFolder(const std::string& dest) {
     writeDemoFonts(dest);
     writeDemoExe(dest);
     writeDemoCustomFolder(dest);
+    writeDemoMovies(dest);
 }
 
 }  // namespace zorbit::testkit::demo

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace zorbit::testkit::demo {
@@ -16,10 +17,12 @@ struct DemoFolder {
 
 DemoFolder makeDemoFolder();
 // Writes "ZORBIT.REZ", "ZORBIT.ZZZ" and the loose files beside them (the
-// fonts) into dest (which must exist).
+// fonts, the movie pack) into dest (which must exist).
 void writeDemoFolder(const std::string& dest);
 
 // The archive paths of the demo's levels, campaign levels first.
 const std::vector<std::string>& demoLevelPaths();
+// The demo's level files with their archive paths, in the same order.
+std::vector<std::pair<std::string, std::vector<uint8_t>>> demoLevelFiles();
 
 }  // namespace zorbit::testkit::demo

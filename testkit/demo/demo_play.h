@@ -10,6 +10,7 @@
 
 #include "engine/level/wwd.h"
 #include "testkit/demo/demo_art.h"
+#include "testkit/demo/demo_exe.h"
 #include "testkit/rez_writer.h"
 
 namespace zorbit::testkit::demo {
@@ -44,8 +45,9 @@ struct PlayLevel {
 // Showcase level first, then its secret level and the battle map.
 const std::vector<PlayLevel>& demoPlayLevels();
 
-// The text number the showcase level's help book shows.
-constexpr int32_t kDemoHelpText = 33500;
+// The text number the showcase level's help book shows: the first help
+// text of the demo executable.
+constexpr int32_t kDemoHelpText = static_cast<int32_t>(kDemoHelpTextFirst);
 
 // Capital letters, digits and a few signs in a 3 × 5 pixel font, each
 // pixel scale × scale; (x, y) is the top-left corner of the first letter.

@@ -47,16 +47,43 @@ def test_extract_writes_the_merged_tree():
     eq(os.path.exists(os.path.join(dest, "README")), True, "file without extension")
 
 
+def files_below(dest):
+    return sorted(os.path.relpath(os.path.join(d, f), dest) for d, _, fs in os.walk(dest) for f in fs)
+
+
+def test_extract_creates_a_missing_destination():
+    dest = os.path.join(cli.work, "new", "deeper", "out")
+    r = cli.tool_run("extract", game, dest)
+    eq(r.returncode, 0, "exit code: " + r.err)
+    expected = ["AREA1/WORLDZ/LEVEL1.WWD", "AREA1/WORLDZ/LEVEL2.WWD", "AREA1/WORLDZ/LEVEL9.WWD", "README",
+                "VOICEZ/HELLO.WAV", "ZORBIT/PALETTEZ/GREENTOOL.PAL", "ZORBIT/PALETTEZ/MAIN.PAL"]
+    eq(files_below(dest), sorted(os.path.join(*p.split("/")) for p in expected), "the merged tree")
+    # Paths are built with the platform's separator: no name holds the other one.
+    names = [n for _, ds, fs in os.walk(os.path.join(cli.work, "new")) for n in ds + fs]
+    eq([n for n in names if "\\" in n or "/" in n], [], "separators inside names")
+
+
+def test_extract_skips_entries_without_a_name():
+    blank = cli.fixture("blank-names")
+    dest = os.path.join(cli.work, "blank")
+    r = cli.tool_run("extract", blank, dest)
+    eq(r.returncode, 0, "exit code: " + r.err)
+    eq(r.err, "", "nothing to report")
+    eq(files_below(dest), [os.path.join("A", "KEEP.TXT"), "KEEP.TXT", "TOP"], "the named files")
+    r = cli.tool_run("ls", blank, "")
+    eq((r.returncode, r.out.decode()), (0, "KEEP.TXT\t5\nTOP\t5\n"), "root listing")
+    r = cli.tool_run("ls", blank, "A")
+    eq((r.returncode, r.out.decode()), (0, "A/KEEP.TXT\t5\n"), "listing of A")
+
+
 def test_extract_refuses_names_that_leave_the_destination():
     hostile = cli.fixture("hostile-names")
-    dest = os.path.join(cli.work, "hostile", "out")
-    os.makedirs(dest)
+    dest = os.path.join(cli.work, "hostile", "out")  # created by extract
     r = cli.tool_run("extract", hostile, dest)
     eq(r.returncode, 0, "exit code")
     eq(os.path.exists(os.path.join(cli.work, "hostile", "ESCAPE.TXT")), False, "no escape")
     eq(r.err.count("übersprungen"), 2, "both refused: " + r.err)
-    written = sorted(os.path.relpath(os.path.join(d, f), dest) for d, _, fs in os.walk(dest) for f in fs)
-    eq(written, [os.path.join("SAFE", "OK.TXT")], "only the safe file")
+    eq(files_below(dest), [os.path.join("SAFE", "OK.TXT")], "only the safe file")
 
 
 def test_missing_main_archive_is_reported():

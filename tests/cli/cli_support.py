@@ -13,6 +13,9 @@ import sys
 import traceback
 
 
+GOLDEN_DIR = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
+
+
 class Cli:
     def __init__(self):
         p = argparse.ArgumentParser()
@@ -74,6 +77,30 @@ class Cli:
         target = os.path.join(dest_dir, os.path.basename(self.engine))
         shutil.copy2(self.engine, target)
         return target
+
+    def demo_folder(self, name="demo"):
+        """The demo game folder, written by the tool into the work folder."""
+        dest = os.path.join(self.work, name)
+        r = self.tool_run("demo", dest)
+        if r.returncode != 0:
+            raise SystemExit("demo folder: " + r.err)
+        return dest
+
+    def compare_golden(self, name, picture):
+        """Compares a picture with tests/golden/NAME; CLAYFORGE_REWRITE_GOLDEN=1
+        rewrites it instead (look at it before committing)."""
+        path = os.path.join(GOLDEN_DIR, name)
+        if os.environ.get("CLAYFORGE_REWRITE_GOLDEN") == "1":
+            with open(path, "wb") as f:
+                f.write(picture)
+            return
+        with open(path, "rb") as f:
+            expected = f.read()
+        if picture != expected:
+            kept = os.path.join(self.work, "actual-" + name)
+            with open(kept, "wb") as f:
+                f.write(picture)
+            raise AssertionError("%s differs from its golden picture; this run's picture: %s" % (name, kept))
 
     def check(self, name, fn):
         try:

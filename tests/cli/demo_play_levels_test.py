@@ -42,7 +42,7 @@ def test_showcase_finds_everything_and_is_won():
     state = sim("showcase.txt", SHOWCASE, 100000, commands)
     kinds = [n["kind"] for n in state["notices"]]
     help_books = [n for n in state["notices"] if n["kind"] == 7]
-    eq(len(help_books) >= 1 and help_books[0]["id"] == 33500, True, "help book: %r" % help_books)
+    eq(len(help_books) >= 1 and help_books[0]["id"] == 33400, True, "help book: %r" % help_books)
     eq(8 in kinds, True, "checkpoint raised")
     secrets = [n["text"] for n in state["notices"] if n["kind"] == 12]
     eq(secrets[:1], [SECRET], "secret spot")

@@ -78,7 +78,7 @@ def test_demo_executable_carries_version_and_texts():
     r = cli.tool_run("demo", demo)
     eq((r.returncode, r.err), (0, ""), "demo")
     path = os.path.join(demo, "Zorbit.exe")
-    ids = [33064, 33068, 33143, 33175, 33179, 33182, 33184, 33186, 33198, 33205, 33400, 33403]
+    ids = [33064, 33068, 33143, 33147, 33175, 33179, 33182, 33184, 33186, 33198, 33205, 33400, 33403]
     ours = tool_view(path, ids)
     eq(ours, pefile_view(path, ids), "as pefile reads it")
     eq(ours["version"], "0.1.0.0", "version")

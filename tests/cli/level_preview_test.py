@@ -12,13 +12,7 @@ sys.path.insert(0, os.path.dirname(__file__))
 from cli_support import Cli, eq  # noqa: E402
 
 cli = Cli()
-golden_dir = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "golden")
-rewrite = os.environ.get("CLAYFORGE_REWRITE_GOLDEN") == "1"
-
-demo = os.path.join(cli.work, "demo")
-r = cli.tool_run("demo", demo)
-if r.returncode != 0:
-    raise SystemExit("demo folder: " + r.err)
+demo = cli.demo_folder()
 
 
 def preview(name, *args):
@@ -35,21 +29,6 @@ def preview(name, *args):
         return log, f.read()
 
 
-def compare_golden(name, picture):
-    path = os.path.join(golden_dir, name)
-    if rewrite:
-        with open(path, "wb") as f:
-            f.write(picture)
-        return
-    with open(path, "rb") as f:
-        expected = f.read()
-    if picture != expected:
-        kept = os.path.join(cli.work, "actual-" + name)
-        with open(kept, "wb") as f:
-            f.write(picture)
-        raise AssertionError("%s differs from its golden picture; this run's picture: %s" % (name, kept))
-
-
 def test_level_one_with_its_grunts():
     log, picture = preview("level1", "-level", "1", "-grunts", "-res", "320x240")
     eq(log[1], 'Level AREA1/WORLDZ/LEVEL1.WWD: "Demo 1: Over the River", 2 Ebenen, Start 80/80', "level line")
@@ -57,14 +36,14 @@ def test_level_one_with_its_grunts():
        "view line")
     eq(log[3], "Animationen: 5 Objekte animiert, 0 als Standbild, 3 Vorschau-Grunts", "animation line")
     eq(log[-1], "Bild gespeichert: %s (Kamera 0/0)" % os.path.join(cli.work, "level1", "shot.bmp"), "shot line")
-    compare_golden("preview-level1.bmp", picture)
+    cli.compare_golden("preview-level1.bmp", picture)
 
 
 def test_grunt_gallery():
     log, picture = preview("gallery", "-level", "AREA1/WORLDZ/TRAINING1", "-grunt-gallery", "-cam", "0", "0", "-res", "320x240",
                            "-shot-at", "0.5")
     eq(log[3].endswith("48 Vorschau-Grunts"), True, log[3])
-    compare_golden("preview-gallery.bmp", picture)
+    cli.compare_golden("preview-gallery.bmp", picture)
 
 
 def test_every_demo_level_shows_every_picture():

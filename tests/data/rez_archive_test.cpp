@@ -240,6 +240,27 @@ TEST_F(GameArchivesTest, OptionalArchivesMayBeMissingButTheMainOneMayNot) {
     EXPECT_EQ(messageOf([&] { GameArchives::open(empty.path()); }), expected);
 }
 
+// Entries whose names were blanked name no file: no lookup or listing
+// serves them; the files of a directory without a name belong to its parent.
+TEST(RezArchive, EntriesWithoutANameAreSkippedByEveryListing) {
+    ScratchDir dir;
+    dir.write("ZORBIT.REZ", testkit::blankNamedRezArchive());
+    auto g = GameArchives::open(dir.path());
+    const RezArchive& a = g->main();
+    EXPECT_EQ(a.entries().size(), 6u);  // the walk still meets every entry
+    auto names = [](const std::vector<const RezEntry*>& entries) {
+        std::vector<std::string> out;
+        for (const RezEntry* e : entries) out.push_back(e->path);
+        return out;
+    };
+    using Paths = std::vector<std::string>;
+    EXPECT_EQ(names(a.list("A")), (Paths{"A/KEEP.TXT"}));
+    EXPECT_EQ(names(g->list("")), (Paths{"KEEP.TXT", "TOP"}));
+    EXPECT_EQ(names(g->allEntries()), (Paths{"A/KEEP.TXT", "KEEP.TXT", "TOP"}));
+    for (const char* path : {"", "A/", "A"}) EXPECT_EQ(g->find(path), nullptr) << path;
+    EXPECT_EQ(g->view(*g->find("A/KEEP.TXT")).size(), 5u);
+}
+
 TEST_F(GameArchivesTest, ABrokenOptionalArchiveIsFatal) {
     dir.write("ZORBIT.ZZZ", std::vector<uint8_t>(10, 0));
     EXPECT_EQ(messageOf([&] { GameArchives::open(dir.path()); }),

@@ -114,6 +114,8 @@ TEST_F(DemoPlayLevelsTest, ShowcaseSetsUpEverythingItShows) {
     EXPECT_EQ(coins, 5);
     EXPECT_EQ(letters, "WARP");
     EXPECT_EQ(helpBoxes, 1);
+    EXPECT_EQ(testkit::demo::demoExeTexts().count(static_cast<uint32_t>(testkit::demo::kDemoHelpText)), 1u)
+        << "the demo executable has the help book's text";
     EXPECT_EQ(pieces, 1);
     EXPECT_EQ(s.checkpoints.size(), 1u);
     EXPECT_EQ(s.triggerSwitches.size(), 1u);

@@ -30,8 +30,10 @@ TEST(DemoTexts, FolderHoldsFontsAndAnExecutableWithEveryText) {
         EXPECT_EQ(exeString(v, id), latin1) << id;
         for (char c : latin1) EXPECT_TRUE(small.drawable(static_cast<uint8_t>(c))) << id << ": " << c;
     }
-    // The texts that the loading screen, the pause and the menus read.
-    for (uint32_t id : {33064u, 33068u, 33143u, 33175u, 33179u, 33182u, 33184u, 33186u, 33198u})
+    // The texts that the loading screen, the pause, the menus and the
+    // showcase level's help book read.
+    for (uint32_t id : {33064u, 33068u, 33143u, 33147u, 33175u, 33179u, 33182u, 33184u, 33186u, 33198u,
+                        testkit::demo::kDemoHelpTextFirst})
         EXPECT_FALSE(exeString(v, id).empty()) << id;
     EXPECT_TRUE(tileColours(v, 1).empty());
 }

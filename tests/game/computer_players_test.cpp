@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
 #include "engine/game/random.h"
@@ -153,6 +157,74 @@ TEST(ComputerPlayers, AnObjectGuardPatrolsTheRingRoundItsHome) {
     EXPECT_EQ(std::make_pair(me.orderColumn, me.orderRow), std::make_pair(4, 2));  // north, then north-east
     game.advance(600);
     EXPECT_EQ(std::make_pair(me.orderColumn, me.orderRow), std::make_pair(4, 3));
+}
+
+// Walks player 0's grunt away to the west end of the row.
+void walkAway(Game& game, int32_t id) {
+    game.setLocalPlayer(0);
+    game.select(static_cast<uint32_t>(id), false);
+    game.move(test::centre(0), static_cast<int32_t>(test::centre(1)));
+}
+
+TEST(ComputerPlayers, GuardsLetAnEnemyGoOnceItLeavesTheirAreaAndReturnToTheirPost) {
+    struct Case {
+        const char* kind;
+        int32_t homeColumn;
+    };
+    // Sight 2: the guarded area reaches 4 tiles from home.
+    for (const Case& c : {Case{"Defender", 10}, Case{"ObjectGuard", 11}}) {
+        Game game;
+        test::makeOpenFloor(game, 14, 3);
+        Grunt& enemy = test::placeGrunt(game, 1, 0, 8, 1);
+        Grunt& me = computerGrunt(game, 9, 10, 1, c.kind, 2);
+        me.homeColumn = c.homeColumn;
+        me.homeRow = 1;
+        nudge(game, 9);
+        ASSERT_EQ(me.attackTarget, 1) << c.kind;
+        walkAway(game, 1);
+        int32_t westmost = me.column;
+        for (int i = 0; i < 2000; ++i) {
+            game.advance(10);
+            westmost = std::min(westmost, me.column);
+        }
+        EXPECT_EQ(enemy.column, 0) << c.kind;
+        EXPECT_EQ(enemy.health, 20) << c.kind;
+        EXPECT_EQ(me.attackTarget, 0) << c.kind;
+        EXPECT_GE(westmost, c.homeColumn - 5) << c.kind;
+        if (std::string(c.kind) == "Defender") {
+            EXPECT_EQ(std::make_pair(me.column, me.row), std::make_pair(10, 1));
+            EXPECT_FALSE(me.moving);
+        } else {
+            EXPECT_LE(std::max(std::abs(me.column - 11), std::abs(me.row - 1)), 1) << "patrols round its home";
+        }
+    }
+}
+
+TEST(ComputerPlayers, ChasersLetAnEnemyOutOfSightGoAndPostGuardsDoNotFollow) {
+    struct Case {
+        const char* kind;
+        int32_t enemyColumn;
+        int32_t finalColumn;
+    };
+    // Sight 1 sees 3 tiles; the enemy runs at double speed.
+    const Case cases[] = {
+        {"DumbChaser", 3, 5}, {"SmartChaser", 3, 5}, {"HitAndRun", 3, 5}, {"PostGuard", 5, 6}};
+    for (const Case& c : cases) {
+        Game game;
+        test::makeOpenFloor(game, 10, 3);
+        Grunt& enemy = test::placeGrunt(game, 1, 0, c.enemyColumn, 1);
+        enemy.powerup = "SUPERSPEED";
+        Grunt& me = computerGrunt(game, 9, 6, 1, c.kind, 1);
+        me.noticedEnemy = 1;  // a post guard only takes on who hit it
+        nudge(game, 9);
+        ASSERT_EQ(me.attackTarget, 1) << c.kind;
+        walkAway(game, 1);
+        game.advance(10000);
+        EXPECT_EQ(enemy.column, 0) << c.kind;
+        EXPECT_EQ(enemy.health, 20) << c.kind;
+        EXPECT_EQ(me.attackTarget, 0) << c.kind;
+        EXPECT_EQ(std::make_pair(me.column, me.row), std::make_pair(c.finalColumn, 1)) << c.kind;
+    }
 }
 
 TEST(ComputerPlayers, ARetreatStepsToTheNeighbourFarthestFromTheEnemy) {

@@ -92,8 +92,8 @@ std::vector<Scenario> scenarios() {
 // two of player 0's grunts walking by.
 std::vector<Scenario> computerScenarios() {
     static const uint32_t kFrozen[16] = {
-        380808776u, 3302810904u, 3231086824u, 1256139879u,
-        4257839214u, 3798146154u, 2176335750u, 380087078u,
+        380808776u, 3302810904u, 3231086824u, 3973932512u,
+        4257839214u, 147298579u, 2176335750u, 380087078u,
         214662624u, 1699722435u, 90723208u, 2330345262u,
         577199911u, 651809006u, 3785999665u, 4041003037u,
     };

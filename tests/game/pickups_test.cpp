@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/game/game.h"
 #include "tests/game/game_test_support.h"
 
@@ -311,6 +314,46 @@ TEST(Pickups, HumanGruntsReadHelpBoxesAndLeaveThem) {
     for (const GameNotice& n : game.state().notices)
         if (n.kind == kNoticeHelpBox && n.id == 12) ++read;
     EXPECT_EQ(read, 1);
+}
+
+TEST(Pickups, ASpyClaimsTheToyBoxesAroundItAndGoesOnAfterItsReveal) {
+    Game game;
+    test::makeOpenFloor(game, 9, 5);
+    Grunt& spy = test::placeGrunt(game, 1, 0, 2, 2);
+    spy.tool = "SPY";
+    game.state().pickups.reserve(4);  // the references below stay valid
+    Pickup& near = layPickup(game, "TOYBOX", 4);
+    near.row = 3;
+    near.toyInBox = "YOYO";
+    near.boxTeam = 1;
+    Pickup& far = layPickup(game, "TOYBOX", 5);
+    far.row = 2;
+    far.toyInBox = "YOYO";
+    far.boxTeam = 1;
+    Pickup& hidden = layPickup(game, "COIN", 0);
+    hidden.covered = 1;
+    game.select(1, false);
+    game.useTool(test::centre(3), static_cast<int32_t>(test::centre(2)));
+    ASSERT_EQ(spy.activity, kActivityUsingTool);
+    game.state().notices.clear();
+    game.state().sceneChanges.clear();
+    game.advance(1910);
+    EXPECT_EQ(near.boxTeam, 1);
+    game.advance(10);
+    EXPECT_EQ(near.boxTeam, 0) << "within two tiles";
+    EXPECT_EQ(far.boxTeam, 1) << "three tiles away";
+    EXPECT_EQ(spy.activity, kActivityIdle);
+    std::vector<std::pair<int32_t, int32_t>> effects;
+    for (const GameNotice& n : game.state().notices)
+        if (n.kind == kNoticeEffect && n.animation == "GAME/ANIZ/HIDDENITEM") effects.push_back({n.x, n.y});
+    const std::vector<std::pair<int32_t, int32_t>> expected = {{16, 16}, {144, 112}};
+    EXPECT_EQ(effects, expected) << "the covered coin, then the box";
+    ASSERT_EQ(game.state().sceneChanges.size(), 1u);
+    const SceneChange& icon = game.state().sceneChanges.front();
+    EXPECT_EQ(icon.kind, 1);
+    EXPECT_EQ(icon.picture, "GAME/IMAGEZ/STATUSBAR/TABZ/STATZTAB/SMALLICONZ/FRAME032") << "the yoyo's number";
+    EXPECT_EQ(std::make_pair(icon.x, icon.y), std::make_pair(144, 88));
+    EXPECT_EQ(icon.player, 0);
 }
 
 }  // namespace

@@ -64,6 +64,77 @@ TEST(Toys, AScrollIsReadPutAwayAndUsedUpWithItsSpell) {
     }
 }
 
+TEST(Toys, AFrozenGruntThawsAfterTwelveSecondsAndThenDecides) {
+    // The scroll's spell freezes at 4200; thawing starts 10000 ms later and
+    // takes 2000 ms more.
+    for (const bool computer : {false, true}) {
+        Game game;
+        test::makeOpenFloor(game, 12, 3);
+        Grunt& caster = test::placeGrunt(game, 1, 0, 0, 1);
+        caster.toy = "SCROLL";
+        caster.uses = 1;
+        Grunt& frozen = test::placeGrunt(game, 2, computer ? 1 : 0, 3, 1);
+        if (computer) {
+            frozen.aiKind = "DumbChaser";
+            frozen.sight = 3;
+        }
+        playOwnToy(game, 1, 0, 1);
+        game.advance(4200);
+        ASSERT_TRUE(frozen.frozen) << computer;
+        if (!computer) {
+            game.select(2, false);
+            game.move(test::centre(6), static_cast<int32_t>(test::centre(1)));
+            EXPECT_TRUE(frozen.orderPending);
+        }
+        game.advance(9990);
+        EXPECT_EQ(frozen.specialAnimation, "FREEZE") << computer;
+        game.advance(10);
+        EXPECT_EQ(frozen.specialAnimation, "UNFREEZE") << computer;
+        game.advance(1990);
+        EXPECT_TRUE(frozen.frozen) << computer;
+        EXPECT_EQ(frozen.activity, kActivityUnfreezing) << computer;
+        EXPECT_FALSE(frozen.moving) << computer;
+        EXPECT_EQ(frozen.attackTarget, 0) << computer;
+        game.advance(10);
+        EXPECT_FALSE(frozen.frozen) << computer;
+        EXPECT_EQ(frozen.specialAnimation, "") << computer;
+        EXPECT_NE(frozen.activity, kActivityUnfreezing) << computer;
+        if (computer) {
+            EXPECT_EQ(frozen.attackTarget, 1) << "a thawed computer grunt looks for enemies again";
+        } else {
+            EXPECT_TRUE(frozen.moving) << "the order given while frozen";
+            game.advance(3000);
+            EXPECT_EQ(std::make_pair(frozen.column, frozen.row), std::make_pair(6, 1));
+        }
+    }
+}
+
+TEST(Toys, AGruntFrozenWhilePuttingAScrollAwayStaysFrozenAndTheScrollIsUsedUp) {
+    Game game;
+    test::makeOpenFloor(game, 12, 3);
+    Grunt& reader = test::placeGrunt(game, 2, 0, 3, 1);
+    reader.toy = "SCROLL";
+    reader.uses = 5;  // a spell without effect
+    Grunt& caster = test::placeGrunt(game, 1, 0, 0, 1);
+    caster.toy = "SCROLL";
+    caster.uses = 1;
+    // Both read from 0; at 4200 the reader puts its scroll away (till 5900) and is frozen.
+    playOwnToy(game, 2, 3, 1);
+    playOwnToy(game, 1, 0, 1);
+    game.advance(4200);
+    ASSERT_TRUE(reader.frozen);
+    EXPECT_EQ(reader.toy, "");
+    game.advance(1800);  // past the end of putting away
+    EXPECT_EQ(reader.activity, kActivityUnfreezing);
+    EXPECT_EQ(reader.specialAnimation, "FREEZE");
+    game.advance(8200);
+    EXPECT_EQ(reader.activity, kActivityUnfreezing);
+    EXPECT_EQ(reader.specialAnimation, "UNFREEZE");
+    game.advance(2000);
+    EXPECT_FALSE(reader.frozen);
+    EXPECT_EQ(reader.activity, kActivityIdle);
+}
+
 TEST(Toys, TheReviveSpellRaisesPuddlesOnFreeTilesAsNewGrunts) {
     Game game;
     test::makeOpenFloor(game, 12, 3);

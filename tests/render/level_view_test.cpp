@@ -59,6 +59,7 @@ protected:
         w.add("GAME/ANIZ/BLINK.ANI", testkit::writeAni("BLINK", {{0, 1, 300, ""}}));
         w.add("GAME/IMAGEZ/WORMHOLE/FRAME001.PID", solid(4, 4, 103));
         w.add("GAME/ANIZ/TELEPORTER.ANI", testkit::writeAni("WORMHOLE", {{0, 1, 100, ""}}));
+        w.add("AREA8/IMAGEZ/SPOTLIGHT/FRAME001.PID", solid(4, 4, 104));
         dir_.write("ZORBIT.REZ", w.build());
         archives_ = GameArchives::open(dir_.path());
         cache_ = std::make_unique<ImageCache>(*archives_);
@@ -201,6 +202,46 @@ TEST_F(LevelViewTest, BackgroundDriftSteps) {
     EXPECT_EQ(xs, (std::vector<int32_t>{108, 109, 109, 110}));
     view.driftBackground(0, 0, 10, 640, 480, true);  // earlier than the last step
     EXPECT_EQ(view.backgroundX(), 110);
+}
+
+// Sizes and positions of a damaged level file anywhere in 32 bits: the
+// view is built and drawn, pixel sizes and positions are kept within 32 bits.
+TEST_F(LevelViewTest, DamagedSizesAndPositionsStayWithin32Bits) {
+    // A background plane of 4 x 3 tiles of 2^30 pixels: 2^32 by 3 x 2^30 pixels.
+    WwdPlane back = main();
+    back.name = "BACK";
+    back.flags = 4 | 8;
+    back.width = 4;
+    back.height = 3;
+    back.tileWidth = back.tileHeight = 1 << 30;
+    back.tiles.assign(12, 1);
+    level_.planes.insert(level_.planes.begin(), back);
+    level_.startX = level_.startY = -100;
+    // A UFO near the far corner: its spotlights lie 64 pixels either side.
+    level_.planes[1].objects = {object("UFO", "GAME_BOX", INT32_MAX - 10, INT32_MAX)};
+    LevelView view(*cache_, level_);
+
+    // The first drift step wraps into the background (kept at INT32_MAX pixels).
+    view.driftBackground(0, 0, 0, 640, 480, true);
+    EXPECT_EQ(view.backgroundX(), INT32_MAX - 91);   // truncate(-100 + 0.05 * 159) + 1 = -91
+    EXPECT_EQ(view.backgroundY(), INT32_MAX - 108);  // truncate(-100 + 0.05 * (64 - 240)) = -108
+
+    ASSERT_EQ(view.items().size(), 3u);
+    std::vector<int32_t> xs;
+    for (const ViewItem& i : view.items()) {
+        xs.push_back(i.x);
+        EXPECT_EQ(i.depth, INT32_MAX);
+    }
+    EXPECT_EQ(xs, (std::vector<int32_t>{INT32_MAX - 10, INT32_MAX, INT32_MAX - 74}));
+    Surface s(100, 64);
+    view.draw(s, INT32_MAX - 100, INT32_MAX - 50, 0, {});
+    EXPECT_NE(s.pixel(90, 50), 0u);  // the UFO, drawn at its 60 % opacity
+
+    // A sprite moved from one end of the range to the other.
+    view.addItem(77, "GAME/IMAGEZ/OTHER", 0, INT32_MIN, "", "", 0);
+    view.moveItems(77, 0, INT32_MAX);
+    EXPECT_EQ(view.items().back().y, INT32_MAX);
+    EXPECT_EQ(view.items().back().depth, INT32_MAX);
 }
 
 TEST_F(LevelViewTest, ItemsFollowSceneChanges) {

@@ -13,16 +13,7 @@
 namespace zorbit {
 namespace {
 
-std::vector<std::string> linesOf(const std::string& path) {
-    auto bytes = readFile(path);
-    std::istringstream in(std::string(bytes.begin(), bytes.end()));
-    std::vector<std::string> lines;
-    for (std::string l; std::getline(in, l);) {
-        if (!l.empty() && l.back() == '\r') l.pop_back();
-        lines.push_back(l);
-    }
-    return lines;
-}
+using test::linesOf;
 
 TEST(Log, TruncatesOnOpenFlushesEachLineAndCutsLongLines) {
     test::ScratchDir dir;

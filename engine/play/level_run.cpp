@@ -1,0 +1,434 @@
+#include "engine/play/level_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "engine/anim/grunt_view_of.h"
+#include "engine/data/files.h"
+#include "engine/data/game_exe.h"
+#include "engine/formats/ani.h"
+#include "engine/play/level_numbers.h"
+#include "engine/render/camera.h"
+#include "engine/render/level_view_report.h"
+#include "engine/render/scene_updates.h"
+#include "engine/shell/log.h"
+
+namespace zorbit {
+
+const char* const LevelRun::battleNames[4] = {"Player", "Zed", "Serra", "Jebediah"};
+
+namespace {
+
+// A help text appears this long after its book was picked up.
+constexpr int64_t helpDelayMs = 1160;
+constexpr int64_t battleMessageMs = 5000;
+// Level objects this far outside the view still sound their animation events.
+constexpr int32_t soundMargin = 64;
+const char* const curseMusic = "GAME/MIDIZ/CURSE.XMI";
+
+ByteView readLevelBytes(const GameArchives& archives, const std::string& path, std::vector<uint8_t>& loose) {
+    if (archives.find(path) || !fileExists(path)) return archives.read(path);
+    loose = readFile(path);
+    return ByteView(loose.data(), loose.size());
+}
+
+bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+std::string lastPathPart(const std::string& path) {
+    const size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+}  // namespace
+
+LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_t width, int32_t height,
+                   LevelSounds& sounds, const LevelSettings& settings, const LevelResources& resources)
+    : archives_(archives), path_(path), sounds_(sounds), resources_(resources), width_(width), height_(height) {
+    std::vector<uint8_t> loose;
+    ByteView bytes = readLevelBytes(archives, path, loose);
+    level_ = std::make_unique<WwdLevel>(loadWwd(bytes.data(), static_cast<uint32_t>(bytes.size())));
+    cache_ = std::make_unique<ImageCache>(archives);
+    view_ = std::make_unique<LevelView>(*cache_, *level_);
+
+    levelNumber_ = archives.find(path) ? levelNumberOf(path) : 0;
+    game_.setUpLevel(archives, *level_, levelNumber_, 3000);
+    if (game_.state().isBattle) game_.startBattle(defaultBattleSetup(settings));
+    bar_ = std::make_unique<StatusBar>(*cache_, width, height);
+    controls_ = std::make_unique<Controls>(*this);
+    bar_->setGroups(&controls_->groups());
+    map_ = std::make_unique<OverviewMap>(
+        resources_.exe ? tileColours(ByteView(resources_.exe->data(), resources_.exe->size()), game_.state().area())
+                       : TileColours{});
+
+    const Game::Impl& s = game_.state();
+    centreOn(level_->startX, level_->startY);
+    if (s.isBattle) {
+        for (const Grunt& g : s.grunts)
+            if (g.owner == game_.localPlayer() && !g.removed) {
+                centreOn(g.column * 32, g.row * 32);
+                break;
+            }
+    }
+    // Scripts locate their targets before the first step: the camera is where that step will keep it.
+    limitCamera();
+
+    int32_t secretLetters = 0;
+    for (const Pickup& p : s.pickups) {
+        if (p.item == "COIN") ++coinsTotal_;
+        if (startsWith(p.item, "SECRET")) ++secretLetters;
+    }
+    logMessage("Level %s: \"%s\", Gebiet %d, %zu Grunts, %d Münzen, %d Geheimbuchstaben, %zu Objekte animiert",
+               path.c_str(), level_->name.c_str(), s.area(), s.grunts.size(), coinsTotal_, secretLetters,
+               view_->stats().animated);
+
+    logLevelViewReport(*view_, 0);
+
+    sounds_.playLevelMusic(path_);
+
+    // The player's own exits first, so that H and Tab visit them before the others.
+    const WwdPlane& plane = level_->mainPlane();
+    auto floor32 = [](int32_t v) { return v >= 0 ? v / 32 : -((-v + 31) / 32); };
+    for (int pass = 0; pass < 2; ++pass)
+        for (const WwdObject& o : plane.objects) {
+            if (o.logic != "ExitTrigger") continue;
+            const bool own = static_cast<uint32_t>(s.isBattle ? o.value5 : 0) == game_.localPlayer();
+            if (own == (pass == 0)) exitTiles_.push_back({floor32(o.x), floor32(o.y)});
+        }
+}
+
+LevelRun::~LevelRun() = default;
+
+// --- camera --------------------------------------------------------------------------
+
+bool LevelRun::barShown() const { return bar_->mode() != bar::folded; }
+
+int32_t LevelRun::playWidth() const {
+    if (!barShown()) return width_;
+    return width_ > bar::width ? width_ - bar::width : 0;
+}
+
+int32_t LevelRun::playLeft() const { return bar_->mode() == bar::left ? bar::width : 0; }
+
+void LevelRun::setCamera(double x, double y) {
+    // Scripts and the command line may name any position; picture arithmetic stays in 32 bits.
+    cameraX_ = std::clamp(x, double(-kCameraReach), double(kCameraReach));
+    cameraY_ = std::clamp(y, double(-kCameraReach), double(kCameraReach));
+}
+
+void LevelRun::centreOn(double worldX, double worldY) {
+    cameraX_ = worldX - playWidth() / 2;
+    cameraY_ = worldY - height_ / 2;
+}
+
+void LevelRun::limitCamera() {
+    const Game::Impl& s = game_.state();
+    const CameraRange x = playCameraRange(pixelSize(s.width, 32), playWidth());
+    const CameraRange y = playCameraRange(pixelSize(s.height, 32), height_);
+    cameraX_ = std::clamp(cameraX_, double(x.low), double(x.high));
+    cameraY_ = std::clamp(cameraY_, double(y.low), double(y.high));
+}
+
+int32_t LevelRun::worldX(int32_t x) const { return x + static_cast<int32_t>(cameraX_) - playLeft(); }
+int32_t LevelRun::worldY(int32_t y) const { return y + static_cast<int32_t>(cameraY_); }
+int32_t LevelRun::pictureX(int32_t x) const { return x - static_cast<int32_t>(cameraX_) + playLeft(); }
+int32_t LevelRun::pictureY(int32_t y) const { return y - static_cast<int32_t>(cameraY_); }
+
+void LevelRun::resize(int32_t width, int32_t height) {
+    width_ = width;
+    height_ = height;
+    bar_->resize(width, height);
+    limitCamera();
+}
+
+// --- the application's calls -------------------------------------------------------------
+
+int32_t LevelRun::handleInput(const FrameInput& input, uint32_t stepMs) {
+    (void)stepMs;
+    BarPointer pointer{input.pointerX, input.pointerY, input.leftDown, input.rightDown};
+    const int32_t code = bar_->handlePointer(pointer, game_, levelTime_);
+    controls_->setBarTookClick(bar_->tookClick());
+    if (code != bar::none) controls_->barReportedButton();
+    return code;
+}
+
+void LevelRun::setPaused(bool paused) {
+    paused_ = paused;
+    bar_->setPaused(paused);
+}
+
+bool LevelRun::cancelSomething() {
+    if (helpShown_) {
+        helpShown_ = false;
+        return true;
+    }
+    return controls_->cancel();
+}
+
+void LevelRun::openQuitQuestion(const FrameInput& input) {
+    quitQuestion_ = true;
+    quitLeftBefore_ = input.leftDown;
+}
+
+QuitButtons LevelRun::quitButtons() const {
+    const int32_t cx = playLeft() + playWidth() / 2, cy = height_ / 2;
+    return QuitButtons{cx - 60, cy + 20, cx + 60, cy + 20};
+}
+
+int32_t LevelRun::quitQuestionInput(const FrameInput& input) {
+    const bool click = input.leftDown && !quitLeftBefore_;
+    quitLeftBefore_ = input.leftDown;
+    if (!click) return 0;
+    const QuitButtons b = quitButtons();
+    auto over = [&](int32_t cx, int32_t cy) {
+        return std::abs(input.pointerX - cx) <= QuitButtons::width / 2 &&
+               std::abs(input.pointerY - cy) <= QuitButtons::height / 2;
+    };
+    if (over(b.yesX, b.yesY)) return 1;
+    if (over(b.noX, b.noY)) return 2;
+    return 0;
+}
+
+bool LevelRun::backToCheckpoint() {
+    if (!checkpoint_) return false;
+    game_.restore(checkpoint_->state);
+    Game::Impl& s = game_.state();
+    s.tileChanges.clear();
+    s.sceneChanges.clear();
+    s.notices.clear();
+    *view_ = *checkpoint_->view;
+    cameraX_ = checkpoint_->cameraX;
+    cameraY_ = checkpoint_->cameraY;
+    controls_->reset();
+    helpShown_ = false;
+    helpAt_ = -1;
+    sounds_.stopAll();
+    logMessage("zurück zum Kontrollpunkt (Levelzeit %u ms)", static_cast<uint32_t>(levelTime_));
+    setPaused(false);
+    return true;
+}
+
+SaveRecord LevelRun::saveRecord() const {
+    SaveRecord r;
+    r.levelPath = path_;
+    r.time = game_.state().time;
+    r.cameraX = static_cast<int32_t>(cameraX_);
+    r.cameraY = static_cast<int32_t>(cameraY_);
+    r.commands = game_.state().commandLog;
+    return r;
+}
+
+std::vector<std::string> LevelRun::takeKeyActions() {
+    std::vector<std::string> out;
+    out.swap(keyActions_);
+    return out;
+}
+
+std::string LevelRun::takeSecretLevel() {
+    std::string out;
+    out.swap(secretLevel_);
+    return out;
+}
+
+void LevelRun::clearInputState() {
+    helpShown_ = false;
+    helpAt_ = -1;
+    helpText_.clear();
+    controls_->reset();
+}
+
+const std::string& LevelRun::lastPickup(int32_t gruntId) const {
+    static const std::string none;
+    auto it = lastPickups_.find(gruntId);
+    return it == lastPickups_.end() ? none : it->second;
+}
+
+ResultRecord LevelRun::result(bool won) const {
+    const Game::Impl& s = game_.state();
+    ResultRecord r;
+    r.valid = true;
+    r.levelPath = path_;
+    r.won = won;
+    r.level = levelNumber_;
+    r.area = campaignArea(levelNumber_);
+    r.stage = campaignStage(levelNumber_);
+    r.time = static_cast<uint32_t>(levelTime_);
+    r.coins = s.coins;
+    r.coinsTotal = coinsTotal_;
+    r.secrets = s.hiddenSwitchFound + s.secretSpotFound;
+    r.secretsTotal = s.hasHiddenSwitch + s.hasSecretTeleporter;
+    r.deaths = deaths_;
+    r.survivors = s.survivors;
+    r.toolsFound = s.toolsFound;
+    r.toysFound = s.toysFound;
+    r.powerupsFound = s.powerupsFound;
+    return r;
+}
+
+// --- the level step -----------------------------------------------------------------------
+
+void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
+    levelTime_ += stepMs;
+    soundsThisStep_.clear();
+    if (!helpShown_) {
+        controls_->scrollCamera(input, stepMs);
+        controls_->step(input);
+    } else if (!input.leftDown && !input.rightDown) {
+        helpReleased_ = true;
+    } else if (helpReleased_ && input.leftDown) {
+        helpShown_ = false;
+    }
+    game_.advance(stepMs);
+    if (isBattle()) {
+        const Game::Impl& s = game_.state();
+        const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
+        const bool cursed = std::any_of(curses.begin(), curses.end(), [&](uint32_t until) { return until > s.time; });
+        if (cursed != cursedMusic_) {
+            cursedMusic_ = cursed;
+            if (cursed) sounds_.playMusic(curseMusic);
+            else sounds_.playLevelMusic(path_);
+        }
+    }
+    applyOutputs();
+    handleGameEvents();
+    handleHelpAndCheckpoint();
+    handleAnimationEvents();
+}
+
+void LevelRun::applyOutputs() {
+    Game::Impl& s = game_.state();
+    applySimulationOutputs(*view_, s.tileChanges, s.sceneChanges, static_cast<int32_t>(game_.localPlayer()),
+                           static_cast<uint32_t>(levelTime_));
+    s.tileChanges.clear();
+    s.sceneChanges.clear();
+}
+
+void LevelRun::playSoundOnce(const std::string& path, int32_t x, int32_t y) {
+    if (path.empty() || !soundsThisStep_.insert(path).second) return;
+    sounds_.playPositional(path, x, y, 1.0);
+}
+
+void LevelRun::handleGameEvents() {
+    Game::Impl& s = game_.state();
+    std::vector<GameNotice> notices;
+    notices.swap(s.notices);
+    const int32_t local = static_cast<int32_t>(game_.localPlayer());
+    // Notices carry game time; the view runs on the level clock.
+    auto levelTimeOf = [&](uint32_t gameTime) {
+        return static_cast<int64_t>(levelTime_) - static_cast<int64_t>(s.time - gameTime);
+    };
+    for (const GameNotice& n : notices) {
+        if (n.audience >= 0 && n.audience != local) continue;
+        switch (n.kind) {
+            case kNoticeSound: playSoundOnce(n.name, n.x, n.y); break;
+            case kNoticeVoice: {
+                const Grunt* g = s.grunt(n.id);
+                sounds_.playVoice(n.id, n.name, n.x, n.y, g && static_cast<int32_t>(g->owner) == local);
+                break;
+            }
+            case kNoticeEffect: {
+                const int64_t start = std::max<int64_t>(0, levelTimeOf(n.time));
+                if (!view_->addEffect(n.animation, n.picture, n.x, n.y, static_cast<uint32_t>(start), "",
+                                      n.flag != 0))
+                    logMessage("Effekt nicht ladbar: %s (%s)", n.animation.c_str(), n.picture.c_str());
+                break;
+            }
+            case kNoticePickup:
+                if (!n.animation.empty()) lastPickups_[n.id] = lastPathPart(n.animation);
+                break;
+            case kNoticeDeath: {
+                const Grunt* g = nullptr;
+                for (const Grunt& each : s.grunts)
+                    if (each.id == n.id) g = &each;
+                if (g && static_cast<int32_t>(g->owner) == local) ++deaths_;
+                break;
+            }
+            case kNoticeHelpBox: {
+                const uint32_t number =
+                    n.text.empty() ? static_cast<uint32_t>(n.id) : static_cast<uint32_t>(std::atol(n.text.c_str()));
+                std::string text;
+                if (resources_.exe) text = exeString(ByteView(resources_.exe->data(), resources_.exe->size()), number);
+                if (text.empty()) {
+                    logMessage("Hilfetext %u fehlt in Zorbit.exe", number);
+                } else {
+                    helpText_ = text;
+                    helpAt_ = levelTimeOf(n.time) + helpDelayMs;
+                }
+                if (!n.animation.empty()) lastPickups_[n.id] = lastPathPart(n.animation);
+                break;
+            }
+            case kNoticeCheckpoint: checkpointDue_ = true; break;
+            case kNoticeSecretLevel: secretLevel_ = n.text; break;
+            case kNoticeFortress: {
+                // "conquered conqueror", one digit each; a damaged level may name any owner.
+                if (n.text.size() < 3) break;
+                const int conquered = n.text[0] - '0', conqueror = n.text[2] - '0';
+                if (conquered < 0 || conquered > 3 || conqueror < 0 || conqueror > 3) break;
+                battleMessage_ = std::string(battleNames[conquered]) + " was conquered by " + battleNames[conqueror] + "!";
+                battleMessageUntil_ = static_cast<int64_t>(levelTime_) + battleMessageMs;
+                break;
+            }
+            default: break;
+        }
+    }
+}
+
+void LevelRun::handleHelpAndCheckpoint() {
+    if (helpAt_ >= 0 && static_cast<int64_t>(levelTime_) >= helpAt_) {
+        helpAt_ = -1;
+        helpShown_ = true;
+        helpReleased_ = false;
+        logMessage("Hilfebuch: %zu Zeichen", helpText_.size());
+    }
+    if (checkpointDue_) {
+        checkpointDue_ = false;
+        Checkpoint c;
+        c.state = game_.snapshot();
+        c.view = std::make_unique<LevelView>(*view_);
+        c.cameraX = cameraX_;
+        c.cameraY = cameraY_;
+        checkpoint_ = std::move(c);
+        logMessage("Kontrollpunkt gesichert (Levelzeit %u ms)", static_cast<uint32_t>(levelTime_));
+    }
+}
+
+void LevelRun::handleAnimationEvents() {
+    const int32_t area = game_.state().area();
+    auto fire = [&](const Animation* animation, const std::string& name, int frame, int32_t x, int32_t y) {
+        if (!animation || frame < 0 || static_cast<size_t>(frame) >= animation->events.size()) return;
+        const std::string& text = animation->events[static_cast<size_t>(frame)];
+        if (text.empty()) return;
+        if (animationEventsSeen_.insert({name, text}).second)
+            logMessage("ANI-Ereignis %s Bild %d: %s", name.c_str(), frame, text.c_str());
+        const std::vector<std::string> paths = aniSoundPaths(text, area);
+        if (paths.empty()) return;
+        presentationRandom_ ^= presentationRandom_ << 13;
+        presentationRandom_ ^= presentationRandom_ >> 17;
+        presentationRandom_ ^= presentationRandom_ << 5;
+        sounds_.playPositional(paths[presentationRandom_ % paths.size()], x, y, 1.0);
+    };
+
+    for (const GruntView& v : gruntViewsOf(game_)) {
+        const GruntChoice& choice = view_->gruntChoice(v);
+        if (!choice.animation) continue;
+        const int frame = frameAt(choice.animation->timing, v.timeInActivity, choice.once);
+        int& last = gruntFrames_.try_emplace(v.id, -1).first->second;
+        if (last == frame) continue;
+        last = frame;
+        fire(choice.animation, choice.animationPath, frame, v.x, v.y);
+    }
+
+    const int32_t left = static_cast<int32_t>(cameraX_) - soundMargin;
+    const int32_t top = static_cast<int32_t>(cameraY_) - soundMargin;
+    for (const AnimatedItem& item :
+         view_->animatedItemsIn(left, top, left + playWidth() + 2 * soundMargin, top + height_ + 2 * soundMargin,
+                                static_cast<uint32_t>(levelTime_))) {
+        const int frame = frameAt(item.animation->timing, item.sinceStart, item.once);
+        int& last = itemFrames_.try_emplace(item.sequence, -1).first->second;
+        if (last == frame) continue;
+        last = frame;
+        fire(item.animation, item.animationPath, frame, item.x, item.y);
+    }
+}
+
+}  // namespace zorbit
