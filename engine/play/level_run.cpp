@@ -73,13 +73,12 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
     // Scripts locate their targets before the first step: the camera is where that step will keep it.
     limitCamera();
 
-    int32_t secretLetters = 0;
     for (const Pickup& p : s.pickups) {
         if (p.item == "COIN") ++coinsTotal_;
-        if (startsWith(p.item, "SECRET")) ++secretLetters;
+        if (startsWith(p.item, "SECRET")) ++lettersTotal_;
     }
     logMessage("Level %s: \"%s\", Gebiet %d, %zu Grunts, %d Münzen, %d Geheimbuchstaben, %zu Objekte animiert",
-               path.c_str(), level_->name.c_str(), s.area(), s.grunts.size(), coinsTotal_, secretLetters,
+               path.c_str(), level_->name.c_str(), s.area(), s.grunts.size(), coinsTotal_, lettersTotal_,
                view_->stats().animated);
 
     logLevelViewReport(*view_, 0);
@@ -266,6 +265,17 @@ ResultRecord LevelRun::result(bool won) const {
     r.toolsFound = s.toolsFound;
     r.toysFound = s.toysFound;
     r.powerupsFound = s.powerupsFound;
+    r.lettersFound = s.secretLetters;
+    r.lettersTotal = lettersTotal_;
+    r.isBattle = s.isBattle != 0;
+    r.localPlayer = static_cast<int32_t>(game_.localPlayer());
+    for (size_t i = 0; i < r.players.size(); ++i) {
+        const BattlePlayer& p = s.battlePlayers[i];
+        r.players[i].active = p.active != 0;
+        // Only a human winner wins the result page.
+        r.players[i].winner = s.winner == static_cast<int32_t>(i) && p.difficulty < 0;
+        r.players[i].counters = p.counters;
+    }
     return r;
 }
 

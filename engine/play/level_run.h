@@ -190,6 +190,7 @@ private:
     std::deque<GameCommand> waiting_;
     int32_t deaths_ = 0;
     int32_t coinsTotal_ = 0;
+    int32_t lettersTotal_ = 0;  // secret letters lying in the level
     std::map<int32_t, std::string> lastPickups_;
     std::string battleMessage_;
     int64_t battleMessageUntil_ = -1;

@@ -159,6 +159,8 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     }
 
     bool fixedStep = isFixedStepRun(o);
+    // Runs without a player go on from the loading screen by themselves.
+    if (fixedStep || isBackgroundRun()) app->frontend().setLevelReady(2000);
     RealStepClock realClock;
     ScreenDissolve dissolve;
     int32_t modeSeen = window->mode();
@@ -190,6 +192,11 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
         FrameInput input;
         if (!scriptRuns) input = readFrameInput(window->input(), viewport, !fixedStep, window->isForeground());
+        if (fixedStep && !scriptRuns)
+            if (auto pointer = app->menuItemPointer()) {
+                input.pointerX = pointer->first;
+                input.pointerY = pointer->second;
+            }
 
         int32_t steps = network ? 1 : o.speed;
         for (int32_t i = 0; i < steps && !ended; ++i) {

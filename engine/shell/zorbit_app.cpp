@@ -1,10 +1,10 @@
 #include "engine/shell/zorbit_app.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "engine/data/files.h"
 #include "engine/data/game_exe.h"
+#include "engine/play/game_options.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/save_game.h"
 #include "engine/play/script_actions.h"
@@ -13,10 +13,6 @@
 namespace zorbit {
 
 namespace {
-const char* const menuTargets[] = {"attract", "main",    "single", "questz",      "training", "area1", "area2",
-                                   "area3",   "area4",   "area5",  "area6",       "area7",    "area8", "multi",
-                                   "moviez",  "options", "custom", "battlez",     "host",     "join",  "battlesetup",
-                                   "help",    "credits", "loading", "booty"};
 constexpr int32_t menuWidth = 640, menuHeight = 480;
 // A lost level stays on screen this long before it ends.
 constexpr int32_t lossShownMs = 2000;
@@ -47,7 +43,13 @@ double scrollPixelsPerSecond(int32_t option) {
 }
 
 ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height, LevelSounds* sounds)
-    : archives_(archives), width_(width), height_(height), sounds_(sounds ? *sounds : silent_) {}
+    : archives_(archives), width_(width), height_(height), sounds_(sounds ? *sounds : silent_) {
+    const std::string folder = gameFolderOf(archives_);
+    menuPictures_ = std::make_unique<ImageCache>(archives_);
+    frontend_ = std::make_unique<Frontend>(archives_, *menuPictures_, folder);
+    frontend_->setCustomFolder(joinPath(folder, "Custom"));
+    frontend_->setPictureSize(width, height);
+}
 
 ZorbitApp::~ZorbitApp() = default;
 
@@ -90,10 +92,14 @@ void ZorbitApp::setCamera(int32_t x, int32_t y) {
 }
 
 bool ZorbitApp::openMenuTarget(const std::string& name, const std::string& item) {
-    (void)item;
-    if (std::find(std::begin(menuTargets), std::end(menuTargets), name) == std::end(menuTargets)) return false;
-    logMessage("zorbit: Menüziel %s angefordert; die Menüs fehlen noch", name.c_str());
+    if (!frontend_->openTarget(name)) return false;
+    menuItem_ = item;
     return true;
+}
+
+std::optional<std::pair<int32_t, int32_t>> ZorbitApp::menuItemPointer() const {
+    if (menuItem_.empty() || level_) return std::nullopt;
+    return frontend_->entryCentre(menuItem_);
 }
 
 void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
@@ -104,16 +110,76 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
     FrameInput input = raw;
     if (!armed_) input.leftDown = input.rightDown = input.esc = false;
 
+    if (!pendingLevel_.empty()) {
+        const std::string path = pendingLevel_;
+        pendingLevel_.clear();
+        // A level that does not load leaves the player in the main menu.
+        if (!startLevel(path)) frontend_->showMenu(menu::main);
+        return;
+    }
     if (level_) {
+        if (frontend_->overLevel()) {
+            frontendStep(stepMs, input);
+            // Closing the page hands the level an input that starts afresh.
+            if (!frontend_->overLevel()) armed_ = false;
+            return;
+        }
         levelStep(stepMs, input);
         return;
     }
-    // Until the menus take the input, presses are logged, so that a run can
-    // show that clicks and keys arrive where they should.
-    if (input.leftDown && !leftBefore_ && input.pointerX >= 0)
-        logMessage("zorbit: Mausklick bei %d/%d", input.pointerX, input.pointerY);
-    leftBefore_ = input.leftDown;
-    for (int32_t code : input.pressed) logMessage("zorbit: Taste %d", code);
+    frontendStep(stepMs, input);
+}
+
+void ZorbitApp::frontendStep(uint32_t stepMs, const FrameInput& input) {
+    carryOut(frontend_->update(stepMs, input));
+    afterFrontend();
+}
+
+void ZorbitApp::carryOut(const FrontendAction& action) {
+    switch (action.code) {
+        case FrontendAction::startLevel:
+            logMessage("Menü: Level %s", action.text.c_str());
+            pendingLevel_ = action.text;
+            break;
+        case FrontendAction::quit: quit_ = true; break;
+        case FrontendAction::loadGame:
+            logMessage("Menü: Spielstand laden");
+            loadGame();
+            break;
+        case FrontendAction::playMovie: logMessage("Menü: Film %s (Filme fehlen noch)", action.text.c_str()); break;
+        case FrontendAction::none: break;
+        default: logMessage("Menü: Netzspiel-Aktion %d (Netzspiele fehlen noch)", action.code); break;
+    }
+}
+
+void ZorbitApp::afterFrontend() {
+    for (const std::string& sound : frontend_->takePendingSounds()) menuAudio_->playSound(sound);
+    if (!level_) {
+        const std::string music = frontend_->musicWanted();
+        if (music != musicRequested_) {
+            musicRequested_ = music;
+            menuAudio_->playMusic(music);
+        }
+    }
+    if (frontend_->takeSettingsChanged()) {
+        applyOptions(frontend_->settings());
+        files_.writeOptions(options_);
+    }
+}
+
+void ZorbitApp::applyOptions(const GameOptions& o) {
+    options_ = o;
+    if (level_) level_->setScrollSpeed(scrollPixelsPerSecond(options_.scrollSpeed));
+}
+
+void ZorbitApp::showProgressInMenus() {
+    MenuProgress p;
+    p.unlocked = files_.progress().unlocked;
+    // Quick start goes on with the newest open level.
+    p.quickStart = files_.progress().unlocked;
+    p.saveExists = files_.saveExists();
+    frontend_->setProgress(p);
+    frontend_->setMovies(frontend_->moviesFound(), files_.progress().completed);
 }
 
 void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
@@ -148,7 +214,13 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
             if (loadGame()) return;
             break;
         case bar::settings:
-        case bar::help: armed_ = false; break;
+            frontend_->showOptions(true);
+            armed_ = false;
+            break;
+        case bar::help:
+            frontend_->showHelp(true);
+            armed_ = false;
+            break;
         case bar::destruct:
             if (!paused_ && run.game().giveUp()) logMessage("Destruct");
             break;
@@ -221,13 +293,20 @@ void ZorbitApp::muteKey(const std::string& which) {
 
 void ZorbitApp::openPlayerFiles(const std::string& folder) {
     files_.open(folder, options_);
-    applyVolumes();
+    playerFilesOpened();
 }
 
 void ZorbitApp::useSettingsFiles(const std::string& optionsPath, const std::string& progressPath,
                                  const std::string& savePath) {
     files_.open(optionsPath, progressPath, savePath, options_);
+    playerFilesOpened();
+}
+
+// The menus show the options and the open levels that were just read.
+void ZorbitApp::playerFilesOpened() {
     applyVolumes();
+    static_cast<GameOptions&>(frontend_->settings()) = options_;
+    showProgressInMenus();
 }
 
 void ZorbitApp::applyVolumes() {
@@ -241,6 +320,7 @@ void ZorbitApp::saveGame() {
     if (writeSaveRecord(path, level_->saveRecord())) {
         logMessage("Spielstand gespeichert: %s", path.c_str());
         files_.saveWritten();
+        showProgressInMenus();  // the menus' load entry opens
     } else {
         logMessage("Spielstand nicht schreibbar: %s", path.c_str());
     }
@@ -313,12 +393,17 @@ void ZorbitApp::endLevel(bool finished) {
         logMessage("Level %s beendet (%s): %d ms, Münzen %d von %d, Geheimnisse %d von %d, %d Tode",
                    run.path().c_str(), won ? "geschafft" : "verloren", static_cast<int>(r.time), r.coins, r.coinsTotal,
                    r.secrets, r.secretsTotal, r.deaths);
+        showProgressInMenus();
+        frontend_->showResult(result_);
     } else {
         logMessage("Level %s verlassen", run.path().c_str());
+        // Back to the page the level was chosen on.
+        frontend_->showMenu(frontend_->screen());
     }
     sounds_.stopAll();
     level_.reset();
     armed_ = false;
+    afterFrontend();
 }
 
 bool ZorbitApp::levelDrawsCursor() const { return level_ && level_->controls().hasPointerPicture(); }
@@ -334,11 +419,12 @@ ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
 }
 
 void ZorbitApp::render(Surface& surface) {
-    if (level_) {
+    if (level_ && !frontend_->overLevel() && pendingLevel_.empty()) {
         level_->render(surface);
         return;
     }
     surface.fill(0);
+    frontend_->render(surface);
     // The menus draw a 640 x 480 picture in the middle; with blurred borders
     // the area around it shows a dark blur of it.
     if (blurBorders_)
@@ -349,13 +435,17 @@ void ZorbitApp::render(Surface& surface) {
 void ZorbitApp::resize(int32_t width, int32_t height) {
     width_ = width;
     height_ = height;
+    frontend_->setPictureSize(width, height);
     if (level_) level_->resize(width, height);
 }
 
 // --- test scripts ----------------------------------------------------------------------------
 
 std::optional<std::pair<int32_t, int32_t>> ZorbitApp::locate(const ScriptStep& step) const {
-    if (!level_) return std::nullopt;  // the menus come later
+    if (!level_ || frontend_->overLevel()) {
+        if (step.kind != ScriptKind::button) return std::nullopt;
+        return frontend_->entryCentre(step.text);
+    }
     const LevelRun& run = *level_;
     switch (step.kind) {
         case ScriptKind::button:

@@ -12,7 +12,10 @@
 #include <string>
 #include <utility>
 
+#include "engine/anim/image_cache.h"
 #include "engine/data/rez_archive.h"
+#include "engine/frontend/frontend.h"
+#include "engine/frontend/menu_audio.h"
 #include "engine/platform/frame_input.h"
 #include "engine/play/level_run.h"
 #include "engine/play/autopilot.h"
@@ -70,8 +73,15 @@ public:
     void writeRecording();
     // The level pixel at the play area's top-left corner.
     void setCamera(int32_t x, int32_t y);
-    // False for a name that is no menu target.
+    // False for a name that is no menu target. The item names the entry
+    // that fixed-step runs put the pointer on.
     bool openMenuTarget(const std::string& name, const std::string& item);
+    // Where the pointer of a fixed-step run rests: the centre of the -menu
+    // ITEM entry, while no level runs and the entry is shown.
+    std::optional<std::pair<int32_t, int32_t>> menuItemPointer() const;
+    Frontend& frontend() { return *frontend_; }
+    // The menus' sounds and music go here (silent until set).
+    void setMenuAudio(MenuAudio* audio) { menuAudio_ = audio ? audio : &silentMenus_; }
 
     // One logic step of stepMs milliseconds.
     void update(uint32_t stepMs, const FrameInput& input);
@@ -80,11 +90,11 @@ public:
 
     // -1 while a level or a movie is shown; otherwise a number that differs
     // between menu screens (a change dissolves).
-    int32_t screenId() const { return levelRunning() ? -1 : 0; }
+    int32_t screenId() const { return levelRunning() && !frontendOverLevel() ? -1 : frontend_->screenId(); }
     bool quitRequested() const { return quit_; }
     bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
-    bool frontendOverLevel() const { return false; }
+    bool frontendOverLevel() const { return level_ != nullptr && frontend_->overLevel(); }
     // The running level draws its own cursor (its pointer picture exists);
     // otherwise the system's cursor stays visible.
     bool levelDrawsCursor() const;
@@ -109,6 +119,13 @@ public:
 
 private:
     void levelStep(uint32_t stepMs, const FrameInput& input);
+    void frontendStep(uint32_t stepMs, const FrameInput& input);
+    void carryOut(const FrontendAction& action);
+    // Hands the menus' sounds, music and changed settings on.
+    void afterFrontend();
+    void applyOptions(const GameOptions& options);
+    void showProgressInMenus();
+    void playerFilesOpened();
     // finished: won or lost; otherwise the player left.
     void endLevel(bool finished);
     // True when a load replaced the level.
@@ -147,6 +164,14 @@ private:
     int32_t levelStarts_ = 0;
     ResultRecord result_;
     LevelSummary lastLevel_;
+
+    std::unique_ptr<ImageCache> menuPictures_;
+    std::unique_ptr<Frontend> frontend_;
+    SilentMenuAudio silentMenus_;
+    MenuAudio* menuAudio_ = &silentMenus_;
+    std::string musicRequested_;
+    std::string menuItem_;
+    std::string pendingLevel_;  // chosen in the menus, started at the next step
 };
 
 }  // namespace zorbit

@@ -8,6 +8,7 @@
 #include "engine/data/files.h"
 #include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_fonts.h"
+#include "testkit/demo/demo_menus.h"
 #include "testkit/demo/demo_movies.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_play.h"
@@ -280,6 +281,8 @@ DemoFolder makeDemoFolder() {
     addStatusBarPictures(rez);
     addPlayPictures(rez);
     addPlayLevels(rez);
+    addMenuLevels(rez);
+    addMenuPictures(rez);
 
     RezWriter zzz;
     zzz.add("AREA1/TILEZ/BACK/001.PID", overlayBackgroundTile());
@@ -292,6 +295,7 @@ void writeDemoFolder(const std::string& dest) {
     writeFile(joinPath(dest, "ZORBIT.ZZZ"), folder.zzz);
     writeDemoFonts(dest);
     writeDemoExe(dest);
+    writeDemoCustomFolder(dest);
     writeDemoMovies(dest);
 }
 

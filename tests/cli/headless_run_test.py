@@ -16,7 +16,12 @@ def run_engine(name, *args):
     engine = cli.copy_engine(engine_dir)
     r = cli.run(engine, "-data", game, *args, timeout=60)
     with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        r.log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+        lines = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    # The fixture has no fonts, pointer or executable: the menus say so at
+    # start-up and go on without them.
+    startup = ("Frontend: ", "Texte aus Zorbit.exe nicht lesbar")
+    r.menu_log = [line for line in lines if line.startswith(startup)]
+    r.log = [line for line in lines if not line.startswith(startup)]
     r.dir = engine_dir
     return r
 
@@ -27,6 +32,7 @@ def test_headless_quit_ends_on_game_time():
     eq(r.log, ["zorbit: Spielverzeichnis " + game,
                "zorbit: Ende nach 101 Bildern, 101 Schritten, Spielzeit 2020 ms"], "log")
     eq(os.path.exists(os.path.join(r.dir, "zorbit.ini")), False, "settings untouched")
+    eq(len([line for line in r.menu_log if line.startswith("Frontend: Schrift fehlt (")]), 4, "missing fonts")
 
 
 def test_headless_shot_is_taken_at_its_time_and_ends_the_run():
