@@ -44,11 +44,6 @@ int32_t backScreen(int32_t screen) {
     }
 }
 
-std::string withoutDirectory(const std::string& path) {
-    size_t slash = path.find_last_of("/\\");
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string withoutExtension(const std::string& name) {
     return name.size() > 4 ? name.substr(0, name.size() - 4) : name;
 }

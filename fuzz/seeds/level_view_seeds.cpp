@@ -1,4 +1,4 @@
-// Levels for the level view's harness: the demo's levels, the test kit's
+// Levels for the level view's and the level run's harnesses: the demo's levels, the test kit's
 // sample level, and demo levels damaged the way files that once reached
 // undefined behaviour were.
 
@@ -12,7 +12,7 @@
 namespace zorbit::fuzzseeds {
 namespace {
 
-SeedSet levelView("level_view", [] {
+Seeds shownLevels() {
     using namespace testkit;
     Seeds s;
     const auto demoLevels = demo::demoLevelFiles();
@@ -42,7 +42,11 @@ SeedSet levelView("level_view", [] {
         l.startX = INT_MAX;
     });
     return s;
-});
+}
+
+// The view's harness draws these levels; the level run's plays them.
+SeedSet levelView("level_view", shownLevels);
+SeedSet levelRun("level_run", shownLevels);
 
 }  // namespace
 }  // namespace zorbit::fuzzseeds

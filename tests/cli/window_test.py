@@ -87,17 +87,19 @@ def capture(x, y, w, h):
 class Session:
     """One normal (not background) run of the engine with its window."""
 
-    def __init__(self, name, *extra):
+    def __init__(self, name, *extra, data=None):
         self.dir = os.path.join(cli.work, name)
         self.engine = cli.copy_engine(self.dir)
         self.log = os.path.join(self.dir, "zorbit.log")
         self.ini = os.path.join(self.dir, "zorbit.ini")
         env = dict(os.environ)
         env.pop("ZORBIT_BACKGROUND", None)
-        self.proc = subprocess.Popen(cli.runner + [self.engine, "-data", game, "-res", "320x240", "-scale", "2"] + list(extra),
-                                     env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        # The sessions run one after the other: the only window of that name.
-        found = wait_for("the window", lambda: xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split())
+        before = set(xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split())
+        self.proc = subprocess.Popen(cli.runner + [self.engine, "-data", data or game, "-res", "320x240", "-scale", "2"]
+                                     + list(extra), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # The window of this run is the one of that name that was not there before.
+        found = wait_for("the window", lambda: [w for w in xdotool("search", "--name", r"^Zorbit \(clayforge\)$").split()
+                                                if w not in before])
         self.wid = found[-1]
 
     def geometry(self):
@@ -147,21 +149,6 @@ def test_screen_shows_the_engine_picture():
     eq(differing, 0, "pixels differing from the -shot picture scaled by 2")
 
 
-def test_pointer_and_keys_arrive_in_picture_pixels():
-    xdotool("mousemove", "--window", session.wid, 101, 61)
-    time.sleep(0.3)
-    # Held long enough to span frames: the window reports button and key
-    # states once per frame.
-    xdotool("mousedown", 1)
-    time.sleep(0.2)
-    xdotool("mouseup", 1)
-    xdotool("keydown", "a")
-    time.sleep(0.2)
-    xdotool("keyup", "a")
-    wait_for("the click in the log", lambda: "zorbit: Mausklick bei 50/30\n" in read_text(session.log), 10)
-    wait_for("the key in the log", lambda: "zorbit: Taste 65\n" in read_text(session.log), 10)
-
-
 def test_alt_enter_switches_display_mode_and_saves_it():
     xdotool("key", "--window", session.wid, "alt+Return")
     text = wait_for("zorbit.ini", lambda: "window = borderless" in read_text(session.ini) and read_text(session.ini),
@@ -206,6 +193,32 @@ def test_exclusive_full_screen_falls_back_to_borderless():
     finally:
         full.end()
 
+
+def test_pointer_and_keys_arrive_in_picture_pixels():
+    # In a level of the demo folder: Esc (a key) opens the quit question, and
+    # a click on its YES button, given in client pixels of the window scaled
+    # by 2, leaves the level only when it arrives in picture pixels.
+    level = Session("engine-level", "-level", "1", data=cli.demo_folder())
+    try:
+        wait_for("the level", lambda: "Level AREA1/WORLDZ/LEVEL1.WWD: " in read_text(level.log), 20)
+        time.sleep(0.5)
+        # Keys and buttons are held long enough to span frames: the window
+        # reports their states once per frame.
+        xdotool("mousemove", "--window", level.wid, 5, 5)
+        xdotool("keydown", "Escape")
+        time.sleep(0.2)
+        xdotool("keyup", "Escape")
+        wait_for("the quit question", lambda: "Esc: Rückfrage zum Verlassen\n" in read_text(level.log), 10)
+        # YES stands 60 pixels left of the play area's centre (80/120 with the
+        # bar on the right of a 320 x 240 picture) and 20 below it: 20/140.
+        xdotool("mousemove", "--window", level.wid, 41, 281)
+        time.sleep(0.3)
+        xdotool("mousedown", 1)
+        time.sleep(0.2)
+        xdotool("mouseup", 1)
+        wait_for("the level left", lambda: "Level AREA1/WORLDZ/LEVEL1.WWD verlassen\n" in read_text(level.log), 10)
+    finally:
+        level.end()
 
 try:
     cli.run_all(globals())
