@@ -78,6 +78,13 @@ class Cli:
         shutil.copy2(self.engine, target)
         return target
 
+    @staticmethod
+    def engine_log(engine_dir):
+        """The log an engine copied by copy_engine wrote beside itself, with
+        the Windows build's line ends made plain."""
+        with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
+            return f.read().decode("utf-8").replace("\r\n", "\n")
+
     def demo_folder(self, name="demo"):
         """The demo game folder, written by the tool into the work folder."""
         dest = os.path.join(self.work, name)

@@ -9,8 +9,7 @@ cli = Cli()
 
 
 def read_log(engine_dir):
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        return f.read().decode("utf-8").replace("\r\n", "\n")
+    return cli.engine_log(engine_dir)
 
 
 def test_missing_archive_is_fatal():

@@ -15,8 +15,7 @@ def run_engine(name, *args):
     engine_dir = os.path.join(cli.work, name)
     engine = cli.copy_engine(engine_dir)
     r = cli.run(engine, "-data", game, *args, timeout=60)
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        lines = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    lines = cli.engine_log(engine_dir).splitlines()
     # The fixture has no fonts, pointer or executable: the menus say so at
     # start-up and go on without them.
     startup = ("Frontend: ", "Texte aus Zorbit.exe nicht lesbar")

@@ -23,8 +23,7 @@ def preview(name, *args):
     shot = os.path.join(engine_dir, "shot.bmp")
     r = cli.run(engine, "-data", demo, "-headless", "-shot", shot, *args)
     eq(r.returncode, 0, name + " exit code: " + r.err)
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    log = cli.engine_log(engine_dir).splitlines()
     with open(shot, "rb") as f:
         return log, f.read()
 

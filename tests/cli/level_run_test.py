@@ -25,8 +25,7 @@ def play(name, script, *args):
     level = [] if "-level" in args else ["-level", "1"]
     data = [] if "-data" in args else ["-data", demo]
     r = cli.run(engine, *data, *level, "-headless", "-script", script, *args)
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    log = cli.engine_log(engine_dir).splitlines()
     eq(r.returncode, 0, name + " exit code: " + r.err + "\n" + "\n".join(log))
     return log
 
@@ -143,8 +142,7 @@ def test_a_headless_script_without_quit_is_refused():
     engine = cli.copy_engine(engine_dir)
     r = cli.run(engine, "-data", demo, "-level", "1", "-headless", "-script", "grunt 1")
     eq(r.returncode, 1, "exit code")
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    log = cli.engine_log(engine_dir).splitlines()
     eq(log[-1], "Abbruch: -headless mit -script braucht einen quit-Schritt oder -quit, sonst endet der Lauf nie", "log")
 
 

@@ -35,8 +35,7 @@ FROZEN_REPLAY_CHECKSUM = "3ECC3953"
 
 
 def read_log(engine_dir):
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        return f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    return cli.engine_log(engine_dir).splitlines()
 
 
 def run(name, *args, code=0):

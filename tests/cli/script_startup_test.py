@@ -14,8 +14,7 @@ def run_engine(name, *args):
     engine_dir = os.path.join(cli.work, name)
     engine = cli.copy_engine(engine_dir)
     r = cli.run(engine, "-data", game, *args, timeout=60)
-    with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
-        r.log = f.read().decode("utf-8").replace("\r\n", "\n").splitlines()
+    r.log = cli.engine_log(engine_dir).splitlines()
     return r
 
 
