@@ -85,6 +85,16 @@ class Cli:
         with open(os.path.join(engine_dir, "zorbit.log"), "rb") as f:
             return f.read().decode("utf-8").replace("\r\n", "\n")
 
+    def run_engine(self, name, data, *args, timeout=60):
+        """Runs a private copy of the engine on the game folder data; the
+        result also carries the engine's folder (dir) and its log lines (log)."""
+        engine_dir = os.path.join(self.work, name)
+        engine = self.copy_engine(engine_dir)
+        r = self.run(engine, "-data", data, *args, timeout=timeout)
+        r.dir = engine_dir
+        r.log = self.engine_log(engine_dir).splitlines()
+        return r
+
     def demo_folder(self, name="demo"):
         """The demo game folder, written by the tool into the work folder."""
         dest = os.path.join(self.work, name)

@@ -12,16 +12,12 @@ game = cli.fixture("archives")
 
 
 def run_engine(name, *args):
-    engine_dir = os.path.join(cli.work, name)
-    engine = cli.copy_engine(engine_dir)
-    r = cli.run(engine, "-data", game, *args, timeout=60)
-    lines = cli.engine_log(engine_dir).splitlines()
+    r = cli.run_engine(name, game, *args)
     # The fixture has no fonts, pointer or executable: the menus say so at
     # start-up and go on without them.
     startup = ("Frontend: ", "Texte aus Zorbit.exe nicht lesbar")
-    r.menu_log = [line for line in lines if line.startswith(startup)]
-    r.log = [line for line in lines if not line.startswith(startup)]
-    r.dir = engine_dir
+    r.menu_log = [line for line in r.log if line.startswith(startup)]
+    r.log = [line for line in r.log if not line.startswith(startup)]
     return r
 
 

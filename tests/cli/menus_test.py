@@ -23,11 +23,7 @@ FAULT_WORDS = ("fehlt", "nicht lesbar", "nicht ladbar", "Abbruch", "unbekannt", 
 
 
 def run_engine(name, *args):
-    engine_dir = os.path.join(cli.work, name)
-    engine = cli.copy_engine(engine_dir)
-    r = cli.run(engine, "-data", demo, *args, timeout=120)
-    r.log = cli.engine_log(engine_dir).splitlines()
-    return r
+    return cli.run_engine(name, demo, *args, timeout=120)
 
 
 def faults(log):

@@ -11,11 +11,7 @@ game = cli.fixture("archives")
 
 
 def run_engine(name, *args):
-    engine_dir = os.path.join(cli.work, name)
-    engine = cli.copy_engine(engine_dir)
-    r = cli.run(engine, "-data", game, *args, timeout=60)
-    r.log = cli.engine_log(engine_dir).splitlines()
-    return r
+    return cli.run_engine(name, game, *args)
 
 
 def test_a_parse_error_is_fatal():
