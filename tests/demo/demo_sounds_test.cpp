@@ -4,6 +4,7 @@
 #include <set>
 
 #include "engine/audio/midi.h"
+#include "engine/audio/midi_sequencer.h"
 #include "engine/audio/wav.h"
 #include "engine/audio/xmi.h"
 #include "engine/data/rez_archive.h"
@@ -149,6 +150,29 @@ TEST_F(DemoSoundsTest, EveryLevelHasItsMusic) {
         ++withMusic;
     }
     EXPECT_EQ(withMusic, 11);
+}
+
+// Area 1's odd levels: two seconds of intro, then eight seconds of a piece
+// that its own loop repeats for as long as the level runs.
+TEST_F(DemoSoundsTest, AreaMusicLeadsFromItsIntroIntoAPieceThatRepeats) {
+    auto song = [](const std::string& path) {
+        XmiStats stats;
+        const std::vector<uint8_t> mid = convertXmi(archives->view(*archives->find(path)), 0, stats);
+        return std::make_shared<const MidiSong>(parseMidi(ByteView(mid.data(), static_cast<uint32_t>(mid.size()))));
+    };
+    const auto intro = song("AREA1/MIDIZ/INTRO0.XMI"), piece = song("AREA1/MIDIZ/AMBIENT0.XMI");
+    EXPECT_DOUBLE_EQ(intro->duration, 2.0);
+    EXPECT_DOUBLE_EQ(piece->duration, 8.0);
+    int notes = 0;
+    const MidiSend out = [&](uint32_t m) { notes += (m & 0xF0) == 0x90 && ((m >> 16) & 0x7F) > 0; };
+    MidiSequencer sequencer;
+    sequencer.play(intro, false, out);
+    sequencer.queue(piece, true);
+    for (int step = 0; step < 1330; ++step) sequencer.advance(0.02, out);  // 26.6 s
+    // 5 notes of the intro, three whole passes of 19, and the piece's first 0.6 s (3 notes).
+    EXPECT_EQ(notes, 5 + 3 * 19 + 3);
+    EXPECT_EQ(sequencer.song(), piece.get());
+    EXPECT_EQ(sequencer.loopDepth(), 1u) << "the piece repeats inside its own loop";
 }
 
 TEST_F(DemoSoundsTest, AmbienceLevelPlacesItsSourcesAndWindmill) {
