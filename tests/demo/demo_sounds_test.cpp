@@ -17,7 +17,7 @@
 #include "testkit/demo/demo_menus.h"
 #include "testkit/demo/demo_play.h"
 #include "testkit/demo/demo_sounds.h"
-#include "tests/test_support.h"
+#include "tests/demo/demo_archives.h"
 
 namespace zorbit {
 namespace {
@@ -26,20 +26,8 @@ bool endsWith(const std::string& s, const std::string& tail) {
     return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
 }
 
-class DemoSoundsTest : public ::testing::Test {
+class DemoSoundsTest : public test::DemoArchivesTest {
 protected:
-    static void SetUpTestSuite() {
-        folder = new testkit::demo::DemoFolder(testkit::demo::makeDemoFolder());
-        dir = new test::ScratchDir();
-        dir->write("ZORBIT.REZ", folder->rez);
-        dir->write("ZORBIT.ZZZ", folder->zzz);
-        archives = GameArchives::open(dir->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete archives;
-        delete dir;
-        delete folder;
-    }
     static bool missingOnPurpose(const std::string& path) {
         const auto& m = testkit::demo::demoMissingSounds();
         return std::find(m.begin(), m.end(), path) != m.end();
@@ -65,14 +53,7 @@ protected:
         const std::string p = n % 2 ? "0" : "1";
         return {base + "INTRO" + p + ".XMI", base + "AMBIENT" + p + ".XMI"};
     }
-
-    static testkit::demo::DemoFolder* folder;
-    static test::ScratchDir* dir;
-    static GameArchives* archives;
 };
-testkit::demo::DemoFolder* DemoSoundsTest::folder = nullptr;
-test::ScratchDir* DemoSoundsTest::dir = nullptr;
-GameArchives* DemoSoundsTest::archives = nullptr;
 
 TEST_F(DemoSoundsTest, EverySoundDecodesAndEveryPieceConverts) {
     size_t sounds = 0, pieces = 0, bytes = 0;
