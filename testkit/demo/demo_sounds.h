@@ -6,6 +6,7 @@
 // sound shows too.
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -29,5 +30,12 @@ const std::vector<std::string>& demoMissingSounds();
 // Sounds the simulation asks for in the demo's levels by name (without
 // ".WAV"), beyond the voice tables and the tile changes of area 1.
 const std::vector<std::string>& demoLevelSoundNames();
+
+// The parts of addDemoSounds; each adds its files by archive path.
+using SoundFiles = std::map<std::string, std::vector<uint8_t>>;
+// The areas', the curse's and the credits' XMI music and the screens' WAV tunes.
+void addDemoMusic(SoundFiles& files);
+// The ambience level with its windmill pictures and animation, and their sounds.
+void addAmbience(RezWriter& rez, SoundFiles& files);
 
 }  // namespace zorbit::testkit::demo
