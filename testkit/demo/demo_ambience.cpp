@@ -57,7 +57,7 @@ WwdObject sourceObject(const char* animation, int32_t volume, WwdRect area, WwdR
     return o;
 }
 
-std::vector<uint8_t> ambienceLevel() {
+WwdLevel ambienceLevel() {
     WwdLevel level = buildDemoLevel(kAmbience);
     std::vector<WwdObject>& objects = level.planes[1].objects;
     const WwdRect everywhere{0, 0, 0, 0};
@@ -82,7 +82,7 @@ std::vector<uint8_t> ambienceLevel() {
         o.id = static_cast<int32_t>(objects.size() + 1);
         objects.push_back(o);
     }
-    return writeWwd(level);
+    return level;
 }
 
 // The windmill turns in four pictures; two of them creak, one of those may squeak instead.
@@ -120,11 +120,13 @@ void addWindmill(RezWriter& rez, SoundFiles& sounds) {
 
 }  // namespace
 
+std::vector<uint8_t> demoAmbienceLevelFile() { return writeWwd(ambienceLevel()); }
+
 void addAmbience(RezWriter& rez, SoundFiles& files) {
     for (const char* name : {"WIND", "RIVER", "FROGS", "BIRDS"})
         files[std::string("AREA1/SOUNDZ/AMBIENT/") + name + ".WAV"] = ambientSound(name);
     addWindmill(rez, files);
-    rez.add(kDemoAmbienceLevel, ambienceLevel());
+    rez.add(kDemoAmbienceLevel, demoAmbienceLevelFile());
 }
 
 }  // namespace zorbit::testkit::demo

@@ -21,6 +21,8 @@ void addDemoSounds(RezWriter& rez);
 
 // The level whose sound sources sit in ponds and rivers, reached with "-level 9".
 constexpr const char* kDemoAmbienceLevel = "AREA1/WORLDZ/LEVEL9.WWD";
+// Its level file.
+std::vector<uint8_t> demoAmbienceLevelFile();
 
 // Archive paths the demo asks for but leaves out on purpose, with their
 // extension: some voices and sounds, an ambient sound, a windmill sound
