@@ -30,8 +30,10 @@ Bytes message(std::size_t size, std::uint8_t seed = 1) {
 }
 
 Bytes framed(const Bytes& body) {
-    Bytes bytes = {static_cast<std::uint8_t>(body.size() & 0xFF), static_cast<std::uint8_t>(body.size() >> 8)};
-    bytes.insert(bytes.end(), body.begin(), body.end());
+    Bytes bytes(body.size() + 2);
+    bytes[0] = static_cast<std::uint8_t>(body.size() & 0xFF);
+    bytes[1] = static_cast<std::uint8_t>(body.size() >> 8);
+    std::copy(body.begin(), body.end(), bytes.begin() + 2);
     return bytes;
 }
 
