@@ -16,43 +16,6 @@ namespace {
 
 // --- level sounds ---------------------------------------------------------------------------------
 
-const std::vector<std::string>& levelSoundNames() {
-    static const std::vector<std::string> names = {
-        "GAME/SOUNDZ/STRIKE",
-        "GAME/SOUNDZ/SWITCHDOWN",
-        "GAME/SOUNDZ/SWITCHUP",
-        "GAME/SOUNDZ/SECRETSWITCH",
-        "GAME/SOUNDZ/BRICKBREAK",
-        "GAME/SOUNDZ/FINISHLEVEL",
-        "GAME/SOUNDZ/POWERUP",
-        "GAME/SOUNDZ/TREASURE",
-        "GAME/SOUNDZ/STATZTABTOGGLE",
-        "GAME/SOUNDZ/GOOCOOKING1",
-        "GAME/SOUNDZ/COOKINGCOMPLETE",
-        "GAME/SOUNDZ/TIMEBOMB1",
-        "GAME/SOUNDZ/EXPLOSION1",
-        "GAME/SOUNDZ/TELEPORTEROPEN",
-        "GAME/SOUNDZ/TELEPORTERCLOSE",
-        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM1",
-        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM2",
-        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM3",
-        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM4",
-        "ZORBIT/SOUNDZ/NORMALGRUNT/NORMALGRUNTD1A",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZHOLEZ1",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZSINK1",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZSQUASH1A",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZMELT1A",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZBURN1A",
-        "ZORBIT/SOUNDZ/DEATHZ/DEATHZEXPLODE1A",
-        "ZORBIT/SOUNDZ/SHOVELGRUNT/LOSEITEM",
-        "ZORBIT/SOUNDZ/CLUBGRUNT/LOSEITEM",
-        "ZORBIT/SOUNDZ/GAUNTLETZGRUNT/LOSEITEM",
-        "ZORBIT/SOUNDZ/GOOBERGRUNT/GOOBERGRUNTUI1",
-        "ZORBIT/SOUNDZ/TOOBGRUNT/TOOBZGRUNTUI1B",
-    };
-    return names;
-}
-
 // The sounds of area 1's tile changes (bridges, rocks, switches, pyramids).
 std::set<std::string> tileSoundNames() {
     std::set<std::string> names;
@@ -179,11 +142,47 @@ const std::vector<std::string>& demoMissingSounds() {
     return missing;
 }
 
-const std::vector<std::string>& demoLevelSoundNames() { return levelSoundNames(); }
+const std::vector<std::string>& demoLevelSoundNames() {
+    static const std::vector<std::string> names = {
+        "GAME/SOUNDZ/STRIKE",
+        "GAME/SOUNDZ/SWITCHDOWN",
+        "GAME/SOUNDZ/SWITCHUP",
+        "GAME/SOUNDZ/SECRETSWITCH",
+        "GAME/SOUNDZ/BRICKBREAK",
+        "GAME/SOUNDZ/FINISHLEVEL",
+        "GAME/SOUNDZ/POWERUP",
+        "GAME/SOUNDZ/TREASURE",
+        "GAME/SOUNDZ/STATZTABTOGGLE",
+        "GAME/SOUNDZ/GOOCOOKING1",
+        "GAME/SOUNDZ/COOKINGCOMPLETE",
+        "GAME/SOUNDZ/TIMEBOMB1",
+        "GAME/SOUNDZ/EXPLOSION1",
+        "GAME/SOUNDZ/TELEPORTEROPEN",
+        "GAME/SOUNDZ/TELEPORTERCLOSE",
+        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM1",
+        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM2",
+        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM3",
+        "ZORBIT/SOUNDZ/NORMALGRUNT/IMPACTMM4",
+        "ZORBIT/SOUNDZ/NORMALGRUNT/NORMALGRUNTD1A",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZHOLEZ1",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZSINK1",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZSQUASH1A",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZMELT1A",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZBURN1A",
+        "ZORBIT/SOUNDZ/DEATHZ/DEATHZEXPLODE1A",
+        "ZORBIT/SOUNDZ/SHOVELGRUNT/LOSEITEM",
+        "ZORBIT/SOUNDZ/CLUBGRUNT/LOSEITEM",
+        "ZORBIT/SOUNDZ/GAUNTLETZGRUNT/LOSEITEM",
+        "ZORBIT/SOUNDZ/GOOBERGRUNT/GOOBERGRUNTUI1",
+        "ZORBIT/SOUNDZ/TOOBGRUNT/TOOBZGRUNTUI1B",
+    };
+    return names;
+}
+
 
 void addDemoSounds(RezWriter& rez) {
     SoundFiles files;  // each path once, in a fixed order
-    for (const std::string& name : levelSoundNames()) files[name + ".WAV"] = levelSound(name);
+    for (const std::string& name : demoLevelSoundNames()) files[name + ".WAV"] = levelSound(name);
     for (const std::string& name : tileSoundNames()) files[name + ".WAV"] = levelSound(name);
     for (VoiceGroup group : allVoiceGroups()) {
         const VoiceTable& table = voiceTable(group);
