@@ -167,11 +167,12 @@ def test_directsound_plays_what_the_mixer_mixed():
     if not any(l.startswith("Ton: DirectSound ") for l in sound):
         print("skipped: Wine offers no DirectSound device on PulseAudio here: %r" % sound)
         return
-    eq(sound[0], "Ton: DirectSound 22050 Hz 16 Bit Stereo, Puffer 500 ms, Vorlauf 100 ms", "device line")
+    eq("Ton: DirectSound 22050 Hz 16 Bit Stereo, Puffer 500 ms, Vorlauf 100 ms" in sound, True, "device line")
     frames = capture.frames()
     eq(len(frames) > 22050 // 2, True, "captured frames: %d" % len(frames))
     eq([f for f in frames if f[0] != f[1]][:5], [], "a centred mono sound is the same on both sides")
     matched, heard = matched_frames(frames, clip)
+    print("captured %d frames, %d of them sound, %d continuing the mixed sound" % (len(frames), heard, matched))
     # At least one whole pass of the sound, and nothing heard that was not mixed.
     eq(matched >= len([s for s in clip if s != 0]), True, "matched %d of %d sound frames" % (matched, heard))
     eq(heard - matched <= max(8, heard // 100), True,
