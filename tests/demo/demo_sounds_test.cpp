@@ -9,6 +9,7 @@
 #include "engine/audio/xmi.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/ani.h"
+#include "engine/game/game.h"
 #include "engine/frontend/frontend_paths.h"
 #include "engine/game/voice_tables.h"
 #include "engine/level/tile_rules.h"
@@ -131,6 +132,29 @@ TEST_F(DemoSoundsTest, EveryLevelHasItsMusic) {
         ++withMusic;
     }
     EXPECT_EQ(withMusic, 11);
+}
+
+// Orders in a demo level are acknowledged in the grunts' voices, which the
+// demo has, except for the one line it leaves out: that one is counted as
+// missing and never reaches the level run.
+TEST_F(DemoSoundsTest, OrdersAreAnsweredAndTheMissingLineIsCounted) {
+    const ByteView bytes = archives->read("AREA1/WORLDZ/LEVEL1.WWD");
+    Game game;
+    game.setUpLevel(*archives, loadWwd(bytes.data(), bytes.size()), 1, 3000);
+    int voices = 0;
+    for (int order = 0; order < 40; ++order) {
+        ASSERT_TRUE(game.select(1, false));
+        ASSERT_TRUE(game.move(order % 2 ? 5 * 32 + 16 : 7 * 32 + 16, 6 * 32 + 16));
+        game.advance(200);
+        for (const GameNotice& n : game.state().notices) {
+            if (n.kind != kNoticeVoice && n.kind != kNoticeSound) continue;
+            EXPECT_NE(archives->find(n.name + ".WAV"), nullptr) << n.name;
+            voices += n.kind == kNoticeVoice;
+        }
+        game.state().notices.clear();
+    }
+    EXPECT_GT(voices, 60);  // the selection and the order both speak
+    EXPECT_GT(game.state().missingSounds, 0) << "VOICES/ACKNOWLEDGE/GOODCOMMANDJ is drawn now and then";
 }
 
 // Area 1's odd levels: two seconds of intro, then eight seconds of a piece
