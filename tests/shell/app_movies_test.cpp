@@ -10,6 +10,7 @@
 #include "engine/shell/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/demo/demo_folder.h"
+#include "tests/shell/app_test_support.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -19,18 +20,13 @@ namespace {
 struct DemoApp {
     test::ScratchDir dir;
     std::unique_ptr<GameArchives> archives;
+    std::unique_ptr<test::LogFile> logFile;
     DemoApp() {
         testkit::demo::writeDemoFolder(dir.path());
         archives = GameArchives::open(dir.path());
-        openLog(dir.file("zorbit.log"));
+        logFile = std::make_unique<test::LogFile>(dir.file("zorbit.log"));
     }
-    ~DemoApp() { closeLog(); }
-    std::vector<std::string> log() {
-        closeLog();
-        std::vector<std::string> lines = test::linesOf(dir.file("zorbit.log"));
-        openLog(dir.file("zorbit.log"));
-        return lines;
-    }
+    std::vector<std::string> log() { return logFile->lines(); }
 };
 
 class MusicLog : public MenuAudio {
@@ -40,22 +36,8 @@ public:
     std::vector<std::string> music;
 };
 
-FrameInput pointer(int32_t x, int32_t y, bool left) {
-    FrameInput in;
-    in.pointerX = x;
-    in.pointerY = y;
-    in.leftDown = left;
-    return in;
-}
-
-void clickEntry(ZorbitApp& app, const std::string& name) {
-    ScriptStep step;
-    step.kind = ScriptKind::button;
-    step.text = name;
-    auto p = app.locate(step);
-    ASSERT_TRUE(p) << name;
-    for (bool down : {false, true, false}) app.update(20, pointer(p->first, p->second, down));
-}
+using test::clickEntry;
+const auto pointer = test::at;
 
 const MenuItem* entry(const Frontend& f, const std::string& name) {
     auto it = std::find_if(f.items().begin(), f.items().end(), [&](const MenuItem& i) { return i.name == name; });
@@ -137,18 +119,15 @@ TEST(AppMovies, WithoutAMoviePackTheEntriesStayClosedAndNothingPlays) {
     test::ScratchDir dir;
     testkit::demo::writeDemoFolder(dir.path());
     std::filesystem::remove_all(dir.file("MOVIEZ"));
-    openLog(dir.file("zorbit.log"));
-    {
-        auto archives = GameArchives::open(dir.path());
-        ZorbitApp app(*archives, 640, 480);
-        app.openMenuTarget("moviez", "");
-        for (const char* name : {"INTRO", "FINAL", "LOGO"}) EXPECT_FALSE(entry(app.frontend(), name)->enabled) << name;
-        app.playMovies({"LOGO", "INTRO"});
-        EXPECT_FALSE(app.moviePlaying());
-    }
-    closeLog();
-    std::vector<std::string> log = test::linesOf(dir.file("zorbit.log"));
-    EXPECT_NE(std::find(log.begin(), log.end(), "Filme: keine unter " + dir.path() + "/MOVIEZ"), log.end());
+    test::LogFile log(dir.file("zorbit.log"));
+    auto archives = GameArchives::open(dir.path());
+    ZorbitApp app(*archives, 640, 480);
+    app.openMenuTarget("moviez", "");
+    for (const char* name : {"INTRO", "FINAL", "LOGO"}) EXPECT_FALSE(entry(app.frontend(), name)->enabled) << name;
+    app.playMovies({"LOGO", "INTRO"});
+    EXPECT_FALSE(app.moviePlaying());
+    std::vector<std::string> lines = log.lines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "Filme: keine unter " + dir.path() + "/MOVIEZ"), lines.end());
 }
 
 }  // namespace

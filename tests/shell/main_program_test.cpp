@@ -8,10 +8,10 @@
 #include "engine/platform/headless_window.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/environment.h"
-#include "engine/shell/log.h"
 #include "engine/shell/main_program.h"
 #include "testkit/demo/demo_movies.h"
 #include "testkit/rez_writer.h"
+#include "tests/shell/app_test_support.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -336,7 +336,7 @@ TEST(MainProgram, StartMoviesGreetOnlyARunWithoutAPlaceToGo) {
         EngineRun run;
         std::filesystem::create_directories(run.dir.file("MOVIEZ"));
         run.dir.write("MOVIEZ/ZORBIT.FEC", testkit::demo::makeDemoMoviePack());
-        openLog(run.dir.file("zorbit.log"));
+        test::LogFile log(run.dir.file("zorbit.log"));
         run.onFrame = [](HeadlessWindow& w, uint32_t frame) {
             w.input().keyDown[vk::esc] = frame == 2;  // Esc skips the logo
             w.input().mouseSeen = true;
@@ -344,9 +344,8 @@ TEST(MainProgram, StartMoviesGreetOnlyARunWithoutAPlaceToGo) {
             if (frame == 8) w.requestClose();
         };
         EXPECT_EQ(run.run(run.options(c.options)), 0) << c.name;
-        closeLog();
         std::vector<std::string> films;
-        for (const std::string& line : test::linesOf(run.dir.file("zorbit.log")))
+        for (const std::string& line : log.lines())
             if (line.rfind("Film", 0) == 0) films.push_back(line.substr(0, line.find(':')));
         const std::string pack = moviePackIn(run.dir.path());
         std::vector<std::string> want{"Filme"};

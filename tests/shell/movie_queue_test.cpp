@@ -7,6 +7,7 @@
 #include "engine/shell/log.h"
 #include "testkit/smk_movies.h"
 #include "testkit/smk_writer.h"
+#include "tests/shell/app_test_support.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -17,18 +18,13 @@ namespace {
 struct QueueFolder {
     test::ScratchDir dir;
     std::string pack = dir.file("ZORBIT.FEC");
+    std::unique_ptr<test::LogFile> logFile;
     QueueFolder() {
         dir.write("ZORBIT.FEC", testkit::moviePack({testkit::writeSmk(testkit::smkTestMovie(false, 16, 16, 3)),
                                                     testkit::writeSmk(testkit::smkTestMovie(true, 32, 16, 5))}));
-        openLog(dir.file("zorbit.log"));
+        logFile = std::make_unique<test::LogFile>(dir.file("zorbit.log"));
     }
-    ~QueueFolder() { closeLog(); }
-    std::vector<std::string> log() {
-        closeLog();
-        std::vector<std::string> lines = test::linesOf(dir.file("zorbit.log"));
-        openLog(dir.file("zorbit.log"));
-        return lines;
-    }
+    std::vector<std::string> log() { return logFile->lines(); }
 };
 
 FrameInput held(bool left, bool right = false, bool esc = false) {
