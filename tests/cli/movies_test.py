@@ -85,9 +85,11 @@ def test_each_movie_shows_frame_k_at_the_time_its_clock_says_and_gives_way_to_th
     steps += ["t=%d: shot %s" % (t, shot("intro-%d" % t)) for t in intro_times]
     steps += ["t=3660: move 5 5", "t=3700: shot %s" % shot("intro-after"), "t=3720: quit"]
     r = run("movies-timing", "; ".join(steps))
+    # The Windows build joins the pack's path with backslashes.
+    log = [line.replace("\\", "/") for line in r.log]
     for line in ("Filme: " + pack, "Film 0 aus %s: 160x120, 16 Bilder" % pack,
                  "Film 1 aus %s: 160x120, 20 Bilder" % pack):
-        eq(line in r.log, True, line + "\n" + "\n".join(r.log))
+        eq(line in log, True, line + "\n" + "\n".join(log))
     menu = shown(shot("menu-before"))
     for n, start, times, ms, count in ((0, logo_start, logo_times, logo_ms, logo_frames),
                                        (1, intro_start, intro_times, intro_ms, intro_frames)):
