@@ -346,7 +346,7 @@ TEST(MainProgram, StartMoviesGreetOnlyARunWithoutAPlaceToGo) {
         EXPECT_EQ(run.run(run.options(c.options)), 0) << c.name;
         std::vector<std::string> films;
         for (const std::string& line : log.lines())
-            if (line.rfind("Film", 0) == 0) films.push_back(line.substr(0, line.find(':')));
+            if (line.rfind("Film", 0) == 0) films.push_back(line.substr(0, line.rfind(": ")));
         const std::string pack = moviePackIn(run.dir.path());
         std::vector<std::string> want{"Filme"};
         if (c.movies) want.insert(want.end(), {"Film 0 aus " + pack, "Film 1 aus " + pack});
