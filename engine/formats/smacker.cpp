@@ -122,7 +122,9 @@ void readBigTree(BitReader& in, SmackerBigTree& tree) {
 inline uint16_t get(SmackerBigTree& t, BitReader& in) {
     if (t.nodes.empty()) return 0;
     // One table per piece of the code: a short code takes one look-up, a
-    // long one a few, and the reader is touched once per table.
+    // long one a few, and the reader is touched once per table. A code is
+    // at most as long as the tree is deep (256), well inside the 512 steps
+    // a walk may take.
     uint32_t bits = t.rootBits, offset = 0, e;
     for (;;) {
         e = t.lookup[offset + in.peek(static_cast<int>(bits))];
