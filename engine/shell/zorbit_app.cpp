@@ -77,6 +77,8 @@ bool ZorbitApp::startLevel(const std::string& path) {
         return false;
     }
     level_ = std::move(fresh);
+    // The level's music replaced the menus': back in the menus theirs is asked for again.
+    musicRequested_.clear();
     unrecordedChanges_ = false;
     ++levelStarts_;
     armed_ = false;
