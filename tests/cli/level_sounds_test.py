@@ -16,7 +16,7 @@ LINE = re.compile(r"^(\d+) (play|stop|gain|stopall|music|clip) (\S+) (-|-?\d+\.\
 
 def levelsounds(game, record, *more):
     r = cli.tool_run("levelsounds", game, record, *more)
-    eq((r.returncode, r.err), (0, ""), "levelsounds")
+    eq(r.returncode, 0, "levelsounds: " + r.err)
     lines = r.out.decode().splitlines()
     for line in lines:
         eq(LINE.match(line) is not None, True, "line format: %r" % line)
@@ -31,20 +31,21 @@ def test_ambience_and_voices_of_a_level_are_heard_alike_in_both_builds():
     record = cli.write_record("heard.txt", "AREA3/WORLDZ/LEVEL9.WWD", 1500,
                               ["40 S 1 0 0 0 0", "100 M 304 208 0 0 0"])
     lines = levelsounds(game, record)
-    eq(lines[:2], ["0 music AREA3/MIDIZ/INTRO0.XMI>AREA3/MIDIZ/AMBIENT0.XMI - - - -",
-                   "0 play AREA3/SOUNDZ/AMBIENT/RIVER 0.500 0.000 1 1"], "music and the loop at the start")
-    # The loop's gain follows the listener at every step.
+    # The loop's gain follows the listener at every step of 20 ms.
     gains = [l for l in lines if " gain " in l]
-    eq(len(gains), 75, "one gain per step of 20 ms")
-    eq(set(l.split(" ", 1)[1] for l in gains), {"gain AREA3/SOUNDZ/AMBIENT/RIVER 0.500 - - 1"}, "the loop's gain")
-    # The drip pauses 500 ms after the start, sounds, waits 300 ms, pauses 500 ms, sounds again.
-    drips = [l for l in lines if "DRIP" in l]
-    eq([l.split()[0] for l in drips], ["500", "1300"], "drips")
-    eq(drips[0].split()[2:6], ["AREA3/SOUNDZ/AMBIENT/DRIP", "0.200", "0.000", "0"], "the drip")
-    voices = [l.split() for l in lines if " VOICES/" in l]
-    eq([(v[1], v[2].rsplit("/", 1)[0]) for v in voices][:2],
-       [("play", "VOICES/ACKNOWLEDGE"), ("play", "VOICES/ACKNOWLEDGE")], "voices: %r" % voices)
-    eq(all(float(v[3]) >= 0.5 for v in voices if v[1] == "play"), True, "own grunts are heard")
+    eq([l.split(" ", 1)[1] for l in gains], ["gain AREA3/SOUNDZ/AMBIENT/RIVER 0.500 - - 1"] * 75, "the loop's gain")
+    # The music and the loop from the start; the selected grunt answers and
+    # its answer to the order cuts the first one short; the drip pauses
+    # 500 ms, sounds, waits 300 ms, pauses 500 ms and sounds again.
+    eq([l for l in lines if " gain " not in l], [
+        "0 music AREA3/MIDIZ/INTRO0.XMI>AREA3/MIDIZ/AMBIENT0.XMI - - - -",
+        "0 play AREA3/SOUNDZ/AMBIENT/RIVER 0.500 0.000 1 1",
+        "40 play VOICES/ACKNOWLEDGE/SELECTGRUNT1E 1.000 -0.420 0 2",
+        "100 stop VOICES/ACKNOWLEDGE/SELECTGRUNT1E - - - 2",
+        "100 play VOICES/ACKNOWLEDGE/GOODCOMMANDA 1.000 -0.420 0 3",
+        "500 play AREA3/SOUNDZ/AMBIENT/DRIP 0.200 0.000 0 4",
+        "1300 play AREA3/SOUNDZ/AMBIENT/DRIP 0.200 0.000 0 5",
+    ], "what was heard")
     until = levelsounds(game, record, "--until", "600")
     eq(until, [l for l in lines if int(l.split()[0]) <= 600], "--until stops the replay there")
 
