@@ -118,7 +118,9 @@ SoundView LevelRun::soundView() const {
     return SoundView{cameraX_ - playLeft(), cameraY_, double(width_), double(height_)};
 }
 
-std::pair<double, double> LevelRun::listener() const { return {cameraX_ + playWidth() / 2.0, cameraY_ + height_ / 2.0}; }
+std::pair<double, double> LevelRun::listener() const {
+    return {cameraX_ + playWidth() / 2.0, cameraY_ + height_ / 2.0};
+}
 
 void LevelRun::setCamera(double x, double y) {
     // Scripts and the command line may name any position; picture arithmetic stays in 32 bits.

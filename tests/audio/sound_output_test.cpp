@@ -93,16 +93,16 @@ TEST_F(SoundOutputTest, ADeviceThatFailsAtTheStartLeavesTheOutputSilent) {
     class LostBuffer : public FakeDevice {
         bool cursors(uint32_t&, uint32_t&) override { return false; }
     };
+    using Warn = std::function<void(const std::string&)>;
     struct Case {
         SoundDeviceOpener open;
         const char* line;
     } cases[] = {
-        {failing(), "Ton aus (läuft still weiter): DirectSound: DirectSoundCreate8 fehlgeschlagen (HRESULT 0x80070057)"},
-        {[](uint32_t, uint32_t, const std::function<void(const std::string&)>&) { return std::unique_ptr<SoundDevice>(); },
+        {failing(),
+         "Ton aus (läuft still weiter): DirectSound: DirectSoundCreate8 fehlgeschlagen (HRESULT 0x80070057)"},
+        {[](uint32_t, uint32_t, const Warn&) { return std::unique_ptr<SoundDevice>(); },
          "Ton aus (läuft still weiter): DirectSound: kein Gerät"},
-        {[](uint32_t, uint32_t, const std::function<void(const std::string&)>&) {
-             return std::unique_ptr<SoundDevice>(std::make_unique<LostBuffer>());
-         },
+        {[](uint32_t, uint32_t, const Warn&) { return std::unique_ptr<SoundDevice>(std::make_unique<LostBuffer>()); },
          "Ton aus (läuft still weiter): DirectSound: Puffer verloren"},
     };
     for (const Case& c : cases) {

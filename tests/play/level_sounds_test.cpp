@@ -314,7 +314,8 @@ TEST(LevelSounds, CurseMusicPlaysWhileACurseRunsAndEndsWithIt) {
     BattleRun b;
     ASSERT_TRUE(b.run->isBattle());
     // The level's music is asked for at its start.
-    EXPECT_EQ(b.musicFor(1), (std::vector<std::string>{"0 music AREA1/MIDIZ/INTRO1.XMI>AREA1/MIDIZ/AMBIENT1.XMI - - - -"}));
+    EXPECT_EQ(b.musicFor(1),
+              (std::vector<std::string>{"0 music AREA1/MIDIZ/INTRO1.XMI>AREA1/MIDIZ/AMBIENT1.XMI - - - -"}));
     Game::Impl& s = b.run->game().state();
     // Curse timers hold the game time at which the curse ends.
     s.battlePlayers[b.run->game().localPlayer()].curseUntil[2] = s.time + 100;
