@@ -66,6 +66,10 @@ void ZorbitApp::loadSharedResources() {
 bool ZorbitApp::startLevel(const std::string& path) {
     loadSharedResources();
     sounds_.stopAll();
+    // The music is forgotten: the level's starts from its intro, also when
+    // the same level starts again, and the menus ask for theirs afresh.
+    sounds_.playMusic(MusicChoice{});
+    musicRequested_.clear();
     const LevelSettings settings =
         levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
     std::unique_ptr<LevelRun> fresh;
@@ -77,8 +81,6 @@ bool ZorbitApp::startLevel(const std::string& path) {
         return false;
     }
     level_ = std::move(fresh);
-    // The level's music replaced the menus': back in the menus theirs is asked for again.
-    musicRequested_.clear();
     unrecordedChanges_ = false;
     ++levelStarts_;
     armed_ = false;

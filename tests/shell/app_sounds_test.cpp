@@ -20,6 +20,9 @@ FrameInput pointerAt(int32_t x, int32_t y, bool left) {
     return in;
 }
 
+// The level's music starts from its intro (again when the level restarts),
+// and leaving the level brings
+// the menus' music back even though it was the last one the menus asked for.
 TEST(AppSounds, TheMenusMusicReturnsAfterALevelLeftFromTheMenu) {
     test::ScratchDir dir;
     WwdLevel level = testkit::gridLevel(std::vector<std::string>(10, std::string(14, '.')), 2);
@@ -37,6 +40,10 @@ TEST(AppSounds, TheMenusMusicReturnsAfterALevelLeftFromTheMenu) {
         ASSERT_TRUE(app.openMenuTarget("main", ""));
         app.update(20, FrameInput{});
         ASSERT_TRUE(app.startLevel("AREA2/WORLDZ/LEVEL6.WWD"));
+        app.update(20, FrameInput{});
+        FrameInput restart;
+        restart.keyR = true;
+        app.update(20, restart);
         app.update(20, FrameInput{});
         FrameInput esc;
         esc.esc = true;
@@ -57,6 +64,11 @@ TEST(AppSounds, TheMenusMusicReturnsAfterALevelLeftFromTheMenu) {
     EXPECT_EQ(heard, (std::vector<std::string>{
                          "music STATEZ/MENU/SOUNDZ/MENU.WAV",
                          "stopall ",
+                         "music ",
+                         "music AREA2/MIDIZ/INTRO1.XMI>AREA2/MIDIZ/AMBIENT1.XMI",
+                         "stopall ",
+                         "stopall ",
+                         "music ",
                          "music AREA2/MIDIZ/INTRO1.XMI>AREA2/MIDIZ/AMBIENT1.XMI",
                          "stopall ",
                          "music STATEZ/MENU/SOUNDZ/MENU.WAV",
