@@ -103,8 +103,6 @@ public:
     LevelSounds& sounds() { return sounds_; }
     // Starts the ambience afresh at the level clock (after a load).
     void resetAmbience();
-    const Ambience& ambience() const { return ambience_; }
-    const MusicChoice& music() const { return music_; }
     int32_t levelNumber() const { return levelNumber_; }
     bool isBattle() const { return game_.state().isBattle != 0; }
     // The level clock (64-bit inside; log lines print its low 32 bits).
