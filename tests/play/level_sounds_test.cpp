@@ -5,6 +5,7 @@
 
 #include "engine/audio/recording_sink.h"
 #include "engine/data/rez_archive.h"
+#include "engine/frontend/frontend.h"
 #include "engine/play/ambient_sounds.h"
 #include "engine/play/level_run.h"
 #include "engine/play/level_sounds.h"
@@ -136,6 +137,18 @@ TEST(LevelSounds, MusicOfALevelByItsPathElseByItsArea) {
          "AREA2147483647/MIDIZ/AMBIENT0.XMI"},
     };
     for (const Case& c : cases) EXPECT_EQ(levelMusic(c.path, c.area), (MusicChoice{c.intro, c.piece})) << c.path;
+}
+
+TEST(LevelSounds, EachFrontendScreenHasItsMusic) {
+    struct Case {
+        FrontendMode mode;
+        const char* piece;
+    } cases[] = {
+        {FrontendMode::title, "STATEZ/ATTRACT/SOUNDZ/TITLE.WAV"}, {FrontendMode::menu, "STATEZ/MENU/SOUNDZ/MENU.WAV"},
+        {FrontendMode::credits, "STATEZ/CREDITZ/MIDIZ/PLAY.XMI"},  {FrontendMode::result, "STATEZ/BOOTY/SOUNDZ/LOOP.WAV"},
+        {FrontendMode::help, ""},                                  {FrontendMode::loading, ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(screenMusic(c.mode), c.piece) << static_cast<int>(c.mode);
 }
 
 TEST(LevelSounds, TheSoundChoiceGeneratorAndItsRanges) {
