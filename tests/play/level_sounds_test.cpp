@@ -144,9 +144,12 @@ TEST(LevelSounds, EachFrontendScreenHasItsMusic) {
         FrontendMode mode;
         const char* piece;
     } cases[] = {
-        {FrontendMode::title, "STATEZ/ATTRACT/SOUNDZ/TITLE.WAV"}, {FrontendMode::menu, "STATEZ/MENU/SOUNDZ/MENU.WAV"},
-        {FrontendMode::credits, "STATEZ/CREDITZ/MIDIZ/PLAY.XMI"},  {FrontendMode::result, "STATEZ/BOOTY/SOUNDZ/LOOP.WAV"},
-        {FrontendMode::help, ""},                                  {FrontendMode::loading, ""},
+        {FrontendMode::title, "STATEZ/ATTRACT/SOUNDZ/TITLE.WAV"},
+        {FrontendMode::menu, "STATEZ/MENU/SOUNDZ/MENU.WAV"},
+        {FrontendMode::credits, "STATEZ/CREDITZ/MIDIZ/PLAY.XMI"},
+        {FrontendMode::result, "STATEZ/BOOTY/SOUNDZ/LOOP.WAV"},
+        {FrontendMode::help, ""},
+        {FrontendMode::loading, ""},
     };
     for (const Case& c : cases) EXPECT_EQ(screenMusic(c.mode), c.piece) << static_cast<int>(c.mode);
 }
