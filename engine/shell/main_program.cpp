@@ -4,10 +4,12 @@
 
 #include "engine/audio/device_sink.h"
 #include "engine/data/files.h"
+#include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
+#include "engine/play/sink_level_sounds.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/frame_timing.h"
 #include "engine/shell/log.h"
@@ -125,12 +127,19 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     // stay silent and deterministic.
     std::unique_ptr<DeviceSink> sound;
     if (!isBackgroundRun() && o.speed == 1) sound = openDeviceSink(nullptr, &archives);
+    std::unique_ptr<SinkLevelSounds> levelSounds;
+    std::unique_ptr<SinkMenuAudio> menuAudio;
+    if (sound) {
+        levelSounds = std::make_unique<SinkLevelSounds>(*sound);
+        menuAudio = std::make_unique<SinkMenuAudio>(*sound);
+    }
 
     // Movies follow the position of their sound in the mix.
     std::unique_ptr<SinkMovieSound> movieSound;
     if (sound) movieSound = std::make_unique<SinkMovieSound>(*sound);
 
-    auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
+    auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height, levelSounds.get());
+    app->setMenuAudio(menuAudio.get());
     app->setBlurBorders(o.blurBorders);
     app->setMovieSound(movieSound.get());
     if (!isBackgroundRun()) app->openPlayerFiles(executableDirectory());
@@ -269,6 +278,8 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     // then the surface; the script last.
     app.reset();
     movieSound.reset();
+    menuAudio.reset();
+    levelSounds.reset();
     sound.reset();
     window.reset();
     surface.reset();

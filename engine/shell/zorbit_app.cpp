@@ -79,6 +79,10 @@ void ZorbitApp::loadSharedResources() {
 bool ZorbitApp::startLevel(const std::string& path) {
     loadSharedResources();
     sounds_.stopAll();
+    // The music is forgotten: the level's starts from its intro, also when
+    // the same level starts again, and the menus ask for theirs afresh.
+    sounds_.playMusic(MusicChoice{});
+    musicRequested_.clear();
     const LevelSettings settings =
         levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
     std::unique_ptr<LevelRun> fresh;
