@@ -1,0 +1,108 @@
+// Reads a running launcher dialog through window messages, for the
+// launcher's tests: dialog_probe TITLE SECONDS ACTION... prints one JSON
+// array with a result per action:
+//   dump         every child control (id, class, text, style, visible,
+//                enabled, check state, combo entries and selection)
+//   folder:PATH  types PATH into the game folder box; the status text and
+//                whether Play is enabled
+//   next-tab     the Right key on the tab control
+//   close        the Exit button
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "json_text.h"
+
+namespace {
+
+// Wide messages: the texts cross the process boundary without the
+// system's ANSI conversion of list messages. The launcher's texts are ASCII.
+std::string narrow(const wchar_t* text) {
+    std::string s;
+    for (; *text; ++text) s.push_back(*text < 0x100 ? static_cast<char>(*text) : '?');
+    return s;
+}
+
+std::string textOf(HWND w) {
+    std::vector<wchar_t> buffer(4096);
+    SendMessageW(w, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return narrow(buffer.data());
+}
+
+std::string describe(HWND w) {
+    char cls[64] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    std::string c = cls;
+    LONG style = GetWindowLongA(w, GWL_STYLE);
+    std::string json = "{\"id\": " + std::to_string(static_cast<int16_t>(GetDlgCtrlID(w))) + ", \"class\": " + jsonText(c) +
+                       ", \"text\": " + jsonText(textOf(w)) + ", \"style\": " + std::to_string(style & 0xffffffffL) +
+                       ", \"visible\": " + (IsWindowVisible(w) ? "true" : "false") +
+                       ", \"enabled\": " + (IsWindowEnabled(w) ? "true" : "false");
+    if (_stricmp(cls, "Button") == 0)
+        json += ", \"checked\": " + std::to_string(SendMessageA(w, BM_GETCHECK, 0, 0));
+    if (_stricmp(cls, "ComboBox") == 0) {
+        LRESULT count = SendMessageA(w, CB_GETCOUNT, 0, 0);
+        json += ", \"items\": [";
+        for (LRESULT i = 0; i < count; ++i) {
+            std::vector<wchar_t> item(static_cast<size_t>(SendMessageW(w, CB_GETLBTEXTLEN, i, 0)) + 1);
+            SendMessageW(w, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(item.data()));
+            json += (i ? ", " : "") + jsonText(narrow(item.data()));
+        }
+        json += "], \"selection\": " + std::to_string(SendMessageA(w, CB_GETCURSEL, 0, 0));
+    }
+    return json + "}";
+}
+
+struct Children {
+    HWND parent;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collect(HWND w, LPARAM l) {
+    auto* c = reinterpret_cast<Children*>(l);
+    if (GetParent(w) == c->parent) c->found.push_back(w);
+    return TRUE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) return 2;
+    DWORD end = GetTickCount() + static_cast<DWORD>(std::atof(argv[2]) * 1000);
+    HWND dialog = nullptr;
+    while (!(dialog = FindWindowA("#32770", argv[1])) && GetTickCount() < end) Sleep(50);
+    if (!dialog) {
+        std::printf("[]\n");
+        return 1;
+    }
+    RECT r;
+    GetWindowRect(dialog, &r);
+    std::string out = "[{\"title\": " + jsonText(textOf(dialog)) + ", \"left\": " + std::to_string(r.left) +
+                      ", \"top\": " + std::to_string(r.top) + "}";
+    for (int i = 3; i < argc; ++i) {
+        std::string action = argv[i];
+        if (action == "dump") {
+            Children c{dialog, {}};
+            EnumChildWindows(dialog, collect, reinterpret_cast<LPARAM>(&c));
+            out += ", [";
+            for (size_t k = 0; k < c.found.size(); ++k) out += (k ? ", " : "") + describe(c.found[k]);
+            out += "]";
+        } else if (action.rfind("folder:", 0) == 0) {
+            std::string folder = action.substr(7);
+            SendMessageA(GetDlgItem(dialog, 1001), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+            out += ", {\"status\": " + jsonText(textOf(GetDlgItem(dialog, 1003))) +
+                   ", \"play\": " + (IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "true" : "false") + "}";
+        } else if (action == "next-tab") {
+            SendMessageA(GetDlgItem(dialog, 1013), WM_KEYDOWN, VK_RIGHT, 0);
+            out += ", null";
+        } else if (action == "close") {
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+            out += ", null";
+        }
+    }
+    std::printf("%s]\n", out.c_str());
+    return 0;
+}
