@@ -73,7 +73,13 @@ int main(int argc, char** argv) {
     if (argc < 3) return 2;
     DWORD end = GetTickCount() + static_cast<DWORD>(std::atof(argv[2]) * 1000);
     HWND dialog = nullptr;
-    while (!(dialog = FindWindowA("#32770", argv[1])) && GetTickCount() < end) Sleep(50);
+    // Visible means set up: a hidden launcher shows its dialog only once it
+    // stands off-screen.
+    for (;;) {
+        dialog = FindWindowA("#32770", argv[1]);
+        if ((dialog && IsWindowVisible(dialog)) || GetTickCount() > end) break;
+        Sleep(50);
+    }
     if (!dialog) {
         std::printf("[]\n");
         return 1;
