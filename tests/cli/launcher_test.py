@@ -406,13 +406,14 @@ def test_the_running_dialog_shows_its_lists_pages_and_folder_verdicts():
                                           "-speed", "8", "-level", "LEVEL3", "-solve"],
                             cwd=cli.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        out = probe(title, ["dump", "folder:", "folder:" + winpath(empty), "folder:" + winpath(bad),
-                            "folder:" + winpath(GAME), "next-tab", "dump", "close"])
+        out = probe(title, ["dump", "set:1001=", "set:1001=" + winpath(empty), "set:1001=" + winpath(bad),
+                            "set:1001=" + winpath(GAME), "set:1010=0", "click:1", "set:1010=2x", "set:1024=10",
+                            "click:1", "next-tab", "dump", "close"])
         eq(proc.wait(timeout=30), 0, "exit code after Exit")
     finally:
         if proc.poll() is None:
             proc.kill()
-    head, first, verdicts, later = out[0], out[1], out[2:6], out[7]
+    head, first, verdicts, refusals, later = out[0], out[1], out[2:6], [out[7], out[10]], out[12]
     eq(head["title"], title, "title")
     eq((head["left"], head["top"]), (-32000, -32000), "background mode keeps the dialog off-screen")
     by_id = {c["id"]: c for c in first if c["id"] != -1}
@@ -454,6 +455,33 @@ def test_the_running_dialog_shows_its_lists_pages_and_folder_verdicts():
         {"status": "No Zorbit installation here (ZORBIT.VRZ is missing).", "play": False},
         {"status": "Zorbit found, but this version is unknown to clayforge. It may not work.", "play": True},
     ], "folder verdicts")
+    # A refused value is named in the status line; the dialog stays open.
+    eq(refusals, [{"status": "The value for -speed is not valid: 0", "play": True},
+                  {"status": "The value for -cam is not valid: 10", "play": True}], "refused values")
+    eq(engine_run(app, seconds=0.5), None, "engine started after a refused value")
+    eq(settings_files(app), [], "files written in background mode")
+
+
+def test_save_writes_the_dialogs_values_without_starting_the_engine():
+    app = install("save")
+    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", "game"],
+                            cwd=cli.work, env=dict(os.environ, ZORBIT_BACKGROUND="0"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        probe("clayforge " + read_version(), ["set:1039=  Bea  ", "set:1021=1280x720", "set:1040=\"28801\"",
+                                              "click:1008", "close"])
+        eq(proc.wait(timeout=30), 0, "exit code after Exit")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    eq(engine_run(app, seconds=0.5), None, "engine started by Save")
+    eq(read_bytes(os.path.join(app, "launcher.ini")).decode(),
+       "[launcher]\r\ngame=%s\r\nres=1280x720\r\nscale=1x\r\nname=Bea\r\nport=28801\r\n" % winpath(GAME),
+       "launcher.ini")
+    eq(read_bytes(os.path.join(app, "zorbit.ini")),
+       b"# clayforge, Anzeige (Alt+Enter und der Launcher speichern hier)\r\nwindow = windowed\r\n"
+       b"fullscreen = borderless\r\ninteger_scale = 1\r\nborders = blur\r\n", "zorbit.ini")
+    eq(read_bytes(os.path.join(app, "options.ini")).count(b"\r\n"), 12, "options.ini lines")
 
 
 def test_without_the_engine_beside_it_the_dialog_says_so_and_play_stays_off():
@@ -461,7 +489,7 @@ def test_without_the_engine_beside_it_the_dialog_says_so_and_play_stays_off():
     proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", GAME, "-quit", "30"],
                             cwd=cli.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
-        out = probe("clayforge " + read_version(), ["folder:" + winpath(GAME), "close"])
+        out = probe("clayforge " + read_version(), ["set:1001=" + winpath(GAME), "close"])
         eq(proc.wait(timeout=30), 0, "exit code after Exit")
     finally:
         if proc.poll() is None:

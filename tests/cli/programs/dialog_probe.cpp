@@ -3,8 +3,9 @@
 // array with a result per action:
 //   dump         every child control (id, class, text, style, visible,
 //                enabled, check state, combo entries and selection)
-//   folder:PATH  types PATH into the game folder box; the status text and
-//                whether Play is enabled
+//   set:ID=TEXT  sets the text of control ID (1001 the game folder)
+//   click:ID     clicks button ID
+//                (both give the status line and whether Play is enabled)
 //   next-tab     the Right key on the tab control
 //   close        the Exit button
 #include <windows.h>
@@ -96,9 +97,15 @@ int main(int argc, char** argv) {
             out += ", [";
             for (size_t k = 0; k < c.found.size(); ++k) out += (k ? ", " : "") + describe(c.found[k]);
             out += "]";
-        } else if (action.rfind("folder:", 0) == 0) {
-            std::string folder = action.substr(7);
-            SendMessageA(GetDlgItem(dialog, 1001), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(folder.c_str()));
+        } else if (action.rfind("set:", 0) == 0 || action.rfind("click:", 0) == 0) {
+            if (action[0] == 's') {
+                size_t eq = action.find('=');
+                std::string text = action.substr(eq + 1);
+                HWND control = GetDlgItem(dialog, std::atoi(action.substr(4, eq - 4).c_str()));
+                SendMessageA(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+            } else {
+                SendMessageA(GetDlgItem(dialog, std::atoi(action.substr(6).c_str())), BM_CLICK, 0, 0);
+            }
             out += ", {\"status\": " + jsonText(textOf(GetDlgItem(dialog, 1003))) +
                    ", \"play\": " + (IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "true" : "false") + "}";
         } else if (action == "next-tab") {
