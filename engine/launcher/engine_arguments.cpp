@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/launcher/windows_paths.h"
+#include "engine/play/setting_lines.h"
 
 namespace zorbit {
 
@@ -46,21 +47,11 @@ constexpr std::array<SettingRow, 29> rows{{
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-// A whole number: an optional sign and decimal digits, nothing else. Leading
-// zeros are allowed and the value is exact (no overflow) within [low, high].
-std::optional<int64_t> wholeNumber(const std::string& text, int64_t low, int64_t high) {
-    size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) negative = text[at++] == '-';
-    if (at == text.size()) return std::nullopt;
-    int64_t value = 0;
-    for (; at < text.size(); ++at) {
-        if (!isDigit(text[at])) return std::nullopt;
-        value = value * 10 + (text[at] - '0');
-        if (value > int64_t{1} << 40) return std::nullopt;  // far outside every range
-    }
-    if (negative) value = -value;
-    if (value < low || value > high) return std::nullopt;
+// A whole number (an optional sign and decimal digits, nothing else)
+// within [low, high].
+std::optional<int32_t> wholeNumber(const std::string& text, int32_t low, int32_t high) {
+    int32_t value = 0;
+    if (!parseWholeNumber(text, true, value) || value < low || value > high) return std::nullopt;
     return value;
 }
 
@@ -87,21 +78,6 @@ std::optional<std::string> seconds(const std::string& text) {
     if (whole.empty() && fraction.empty()) return std::nullopt;  // zero
     if (fraction.size() > 6) return std::nullopt;  // finer than a microsecond means nothing to a run
     return (whole.empty() ? "0" : whole) + (fraction.empty() ? "" : "." + fraction);
-}
-
-std::vector<std::string> cameraParts(const std::string& text) {
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == ' ' || c == '\t' || c == ',') {
-            if (!part.empty()) parts.push_back(part);
-            part.clear();
-        } else {
-            part.push_back(c);
-        }
-    }
-    if (!part.empty()) parts.push_back(part);
-    return parts;
 }
 
 // A double quote would end the quoted argument early, and control
@@ -142,7 +118,7 @@ std::optional<std::string> settingArgument(const SettingRow& row, const std::str
         case K::factor: {
             std::string number = value;
             if (!number.empty() && number.back() == 'x') number.pop_back();
-            std::optional<int64_t> n = wholeNumber(number, 1, 1000);
+            std::optional<int32_t> n = wholeNumber(number, 1, 1000);
             if (!n) return std::nullopt;
             return *n == 1 ? std::string() : " " + std::to_string(*n);
         }
@@ -154,21 +130,21 @@ std::optional<std::string> settingArgument(const SettingRow& row, const std::str
         case K::pictureSize: {
             size_t x = value.find('x');
             if (x == std::string::npos) return std::nullopt;
-            std::optional<int64_t> w = wholeNumber(value.substr(0, x), 320, 8192);
-            std::optional<int64_t> h = wholeNumber(value.substr(x + 1), 240, 8192);
+            std::optional<int32_t> w = wholeNumber(value.substr(0, x), 320, 8192);
+            std::optional<int32_t> h = wholeNumber(value.substr(x + 1), 240, 8192);
             if (!w || !h) return std::nullopt;
             return " " + std::to_string(*w) + "x" + std::to_string(*h);
         }
         case K::cameraPair: {
-            std::vector<std::string> parts = cameraParts(value);
+            std::vector<std::string> parts = splitWords(value);
             if (parts.size() != 2) return std::nullopt;
-            std::optional<int64_t> x = wholeNumber(parts[0], INT32_MIN, INT32_MAX);
-            std::optional<int64_t> y = wholeNumber(parts[1], INT32_MIN, INT32_MAX);
+            std::optional<int32_t> x = wholeNumber(parts[0], INT32_MIN, INT32_MAX);
+            std::optional<int32_t> y = wholeNumber(parts[1], INT32_MIN, INT32_MAX);
             if (!x || !y) return std::nullopt;
             return " " + std::to_string(*x) + " " + std::to_string(*y);
         }
         case K::port: {
-            std::optional<int64_t> n = wholeNumber(value, 1, 65535);
+            std::optional<int32_t> n = wholeNumber(value, 1, 65535);
             if (!n) return std::nullopt;
             return " " + std::to_string(*n);
         }
