@@ -6,9 +6,12 @@
 #include "engine/launcher/engine_arguments.h"
 #include "engine/shell/environment.h"
 #include "engine/shell/launch_options.h"
+#include "testkit/runtime_argv.h"
 
 namespace zorbit {
 namespace {
+
+using testkit::runtimeArgv;
 
 const SettingRow& row(const std::string& key) {
     for (const SettingRow& r : settingTable())
@@ -70,34 +73,6 @@ TEST(EngineArguments, TheFirstRefusedValueInTableOrderIsReported) {
     EXPECT_EQ(refusedSetting({{"speed", "2y"}}), "The value for -speed is not valid: 2y");
     EXPECT_EQ(refusedFolder("C:\\a\"b"), "The value for -data is not valid: C:\\a\"b");
     EXPECT_FALSE(refusedFolder("C:\\Games\\"));
-}
-
-// How the C runtime splits a command line (after the program name): blanks
-// separate outside quotes; 2n backslashes before a quote give n and the quote
-// toggles quoting, 2n+1 give n and a literal quote; other backslashes stay.
-std::vector<std::string> runtimeArgv(const std::string& line) {
-    std::vector<std::string> args;
-    size_t i = 0;
-    for (;;) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i == line.size()) return args;
-        std::string arg;
-        bool quoted = false;
-        while (i < line.size() && (quoted || (line[i] != ' ' && line[i] != '\t'))) {
-            size_t slashes = 0;
-            while (i < line.size() && line[i] == '\\') ++slashes, ++i;
-            if (i < line.size() && line[i] == '"') {
-                arg.append(slashes / 2, '\\');
-                if (slashes % 2) arg.push_back('"');
-                else quoted = !quoted;
-                ++i;
-            } else {
-                arg.append(slashes, '\\');
-                if (slashes == 0) arg.push_back(line[i++]);
-            }
-        }
-        args.push_back(arg);
-    }
 }
 
 TEST(EngineArguments, QuotedValuesReachTheEngineUnchanged) {
