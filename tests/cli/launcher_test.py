@@ -123,7 +123,8 @@ def test_background_play_passes_exactly_the_settings_and_writes_nothing():
 
 def test_the_game_folder_comes_from_the_setups_registry_value():
     app = install("registry")
-    subprocess.run(cli.runner + ["reg", "add", UNINSTALL_KEY, "/v", "ZorbitDir", "/d", winpath(GAME), "/f"],
+    # With a trailing backslash, which must not escape the closing quote.
+    subprocess.run(cli.runner + ["reg", "add", UNINSTALL_KEY, "/v", "ZorbitDir", "/d", winpath(GAME) + "\\", "/f"],
                    check=True, capture_output=True, timeout=60)
     try:
         r = launch(app, "-play", "-background")
@@ -132,7 +133,7 @@ def test_the_game_folder_comes_from_the_setups_registry_value():
     eq(r.returncode, 0, "exit code")
     run = engine_run(app)
     assert run, "the engine was not started"
-    eq(run["argv"][1:3], ["-data", winpath(GAME)], "folder from the registry")
+    eq(run["argv"][1:3], ["-data", winpath(GAME) + "\\."], "folder from the registry")
 
 
 def test_refused_values_and_missing_pieces_end_with_exit_code_1():
