@@ -106,7 +106,9 @@ def test_background_play_passes_exactly_the_settings_and_writes_nothing():
     # Files of an earlier normal run are neither read nor changed.
     with open(os.path.join(app, "launcher.ini"), "wb") as f:
         f.write(b"[launcher]\r\nres=1024x768\r\nname=Old\r\n")
-    r = launch(app, "-data", "game", "-play", "-level", "\"AREA1\\a b\\\"", "-solve", "-speed", "4")
+    # -background alone puts the launcher, and the engine it starts, into background mode.
+    r = launch(app, "-data", "game", "-play", "-level", "\"AREA1\\a b\\\"", "-solve", "-speed", "4", "-background",
+               background=False)
     eq(r.returncode, 0, "exit code")
     run = engine_run(app)
     assert run, "the engine was not started"
