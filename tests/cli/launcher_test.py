@@ -501,4 +501,34 @@ def test_without_the_engine_beside_it_the_dialog_says_so_and_play_stays_off():
                           "clayforge.exe is missing next to the launcher.", "play": False}, "verdict")
 
 
+def pixel(x, y):
+    raw = os.path.join(cli.work, "pixel.rgb")
+    subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:" + raw],
+                   check=True, capture_output=True, timeout=30)
+    return tuple(read_bytes(raw)[:3])
+
+
+def test_labels_and_boxes_on_the_pages_are_drawn_on_the_page_colour():
+    if not shutil.which("import"):
+        print("  (ImageMagick's import is missing: colours not checked)")
+        return
+    app = install("colours")
+    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", GAME],
+                            cwd=cli.work, env=dict(os.environ, ZORBIT_BACKGROUND="0"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        title = "clayforge " + read_version()
+        rects = {c["id"]: c["rect"] for c in probe(title, ["dump"])[1]}
+        # A corner inside each control, away from its text.
+        corner = {i: pixel(r[2] - 3, r[3] - 3) for i, r in rects.items() if i in (-1, 1100, 1009, 1103)}
+        probe(title, ["close"])
+        eq(proc.wait(timeout=30), 0, "exit code after Exit")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    for cid in (1100, 1009, 1103):
+        eq(corner[cid], (249, 249, 249), "background of %d on the Game page" % cid)
+    assert corner[-1] != (249, 249, 249), "the label above the tabs keeps the system's colour"
+
+
 cli.run_all(globals())

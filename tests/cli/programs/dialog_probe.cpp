@@ -1,8 +1,9 @@
 // Reads a running launcher dialog through window messages, for the
 // launcher's tests: dialog_probe TITLE SECONDS ACTION... prints one JSON
 // array with a result per action:
-//   dump         every child control (id, class, text, style, visible,
-//                enabled, check state, combo entries and selection)
+//   dump         every child control (id, class, text, style, screen
+//                rectangle, visible, enabled, check state, combo entries
+//                and selection)
 //   set:ID=TEXT  sets the text of control ID (1001 the game folder)
 //   click:ID     clicks button ID
 //                (both give the status line and whether Play is enabled)
@@ -33,6 +34,14 @@ std::string textOf(HWND w) {
     return narrow(buffer.data());
 }
 
+// The window's place on the screen: [left, top, right, bottom].
+std::string rectText(HWND w) {
+    RECT r;
+    GetWindowRect(w, &r);
+    return "[" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+           std::to_string(r.bottom) + "]";
+}
+
 std::string describe(HWND w) {
     char cls[64] = "";
     GetClassNameA(w, cls, sizeof cls);
@@ -40,7 +49,7 @@ std::string describe(HWND w) {
     LONG style = GetWindowLongA(w, GWL_STYLE);
     std::string json = "{\"id\": " + std::to_string(static_cast<int16_t>(GetDlgCtrlID(w))) + ", \"class\": " + jsonText(c) +
                        ", \"text\": " + jsonText(textOf(w)) + ", \"style\": " + std::to_string(style & 0xffffffffL) +
-                       ", \"visible\": " + (IsWindowVisible(w) ? "true" : "false") +
+                       ", \"rect\": " + rectText(w) + ", \"visible\": " + (IsWindowVisible(w) ? "true" : "false") +
                        ", \"enabled\": " + (IsWindowEnabled(w) ? "true" : "false");
     if (_stricmp(cls, "Button") == 0)
         json += ", \"checked\": " + std::to_string(SendMessageA(w, BM_GETCHECK, 0, 0));
