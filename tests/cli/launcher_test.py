@@ -155,10 +155,16 @@ def test_refused_values_and_missing_pieces_end_with_exit_code_1():
         eq(r.returncode, 1, what + ": exit code")
         eq(engine_run(app, seconds=1), None, what + ": the engine must not start")
         eq(settings_files(app), [], what + ": files written")
-    # A folder named like the engine is not a program.
+    # A folder named like the engine is not a program, and a file that the
+    # system cannot start fails Play as well.
     app = install("engine-folder", None)
     os.makedirs(os.path.join(app, "clayforge.exe"))
     eq(launch(app, "-data", GAME, "-play").returncode, 1, "engine path is a folder")
+    app = install("engine-broken", None)
+    with open(os.path.join(app, "clayforge.exe"), "wb") as f:
+        f.write(b"MZ but nothing else")
+    eq(launch(app, "-data", GAME, "-play").returncode, 1, "engine that cannot start")
+    eq(settings_files(app), [], "files written")
 
 
 def test_quit_closes_the_hidden_dialog_without_writing():
