@@ -1,7 +1,6 @@
 #include <windows.h>
 #include <commctrl.h>
 
-#include <array>
 #include <cctype>
 #include <vector>
 

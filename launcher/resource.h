@@ -47,6 +47,4 @@
 #define IDC_HOST 1041
 #define IDC_JOIN 1042
 
-// Labels of the pages, 1100 to 1128.
-#define IDC_LABEL_FIRST 1100
-#define IDC_LABEL_LAST 1128
+// The labels of the pages are numbered 1100 to 1128.
