@@ -73,7 +73,7 @@ def install(name, engine_name="clayforge.exe"):
 
 
 def launch(folder, *args, background=True, timeout=60):
-    env = {"ZORBIT_BACKGROUND": "1" if background else "0"}
+    env = {"ZORBIT_BACKGROUND": "1" if background else "0", "CLAYFORGE_TEST_MARK": "passed on"}
     return cli.run(os.path.join(folder, "clayforge-launcher.exe"), *args, env=env, cwd=cli.work, timeout=timeout)
 
 
@@ -118,7 +118,8 @@ def test_background_play_passes_exactly_the_settings_and_writes_nothing():
     eq(run["commandLine"], '"%s" -data "%s" -speed 4 -level "AREA1\\a b\\\\" -solve -quit 2' % (engine, winpath(GAME)),
        "command line")
     eq(run["currentDir"], winpath(app), "engine's current folder")
-    eq(run["background"], "1", "the engine inherits the background mode")
+    eq(run["environment"].get("ZORBIT_BACKGROUND"), "1", "the engine inherits the background mode")
+    eq(run["environment"].get("CLAYFORGE_TEST_MARK"), "passed on", "the engine inherits the environment")
     eq(settings_files(app), ["launcher.ini"], "files in the launcher's folder")
     eq(read_bytes(os.path.join(app, "launcher.ini")), b"[launcher]\r\nres=1024x768\r\nname=Old\r\n", "launcher.ini")
 
@@ -192,7 +193,7 @@ def test_a_normal_run_reads_and_writes_the_three_files_in_the_engines_formats():
     assert run, "the engine was not started"
     eq(run["argv"][1:], ["-data", winpath(GAME), "-name", "Ann Lee", "-port", "2000", "-res", "1024x768",
                          "-scale", "3"], "engine arguments")
-    eq(run["background"], "0", "a normal run stays normal")
+    eq(run["environment"].get("ZORBIT_BACKGROUND"), "0", "a normal run stays normal")
     eq(read_bytes(os.path.join(app, "launcher.ini")).decode(),
        "[launcher]\r\ngame=%s\r\nres=1024x768\r\nscale=3x\r\nname=Ann Lee\r\nport=02000\r\n" % winpath(GAME),
        "launcher.ini")
