@@ -406,23 +406,32 @@ def probe(title, actions, seconds=20):
     return json.loads(r.out.decode("latin-1"))
 
 
+def with_dialog(app, args, steps, background=True):
+    """Runs the launcher in app with args and hands the dialog's title to
+    steps, which must close the dialog; the launcher must then end with exit
+    code 0. Gives what steps gave."""
+    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe")] + args, cwd=cli.work,
+                            env=dict(os.environ, ZORBIT_BACKGROUND="1" if background else "0"),
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        result = steps("clayforge " + read_version())
+        eq(proc.wait(timeout=30), 0, "exit code after Exit")
+    finally:
+        if proc.poll() is None:
+            proc.kill()
+    return result
+
+
 def test_the_running_dialog_shows_its_lists_pages_and_folder_verdicts():
     app = install("dialog")
     empty = os.path.join(cli.work, "empty")
     os.makedirs(empty, exist_ok=True)
     bad = game_folder("vrz-folder", vrz_as_folder=True)
     title = "clayforge " + read_version()
-    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", GAME, "-quit", "30",
-                                          "-speed", "8", "-level", "LEVEL3", "-solve"],
-                            cwd=cli.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        out = probe(title, ["dump", "set:1001=", "set:1001=" + winpath(empty), "set:1001=" + winpath(bad),
-                            "set:1001=" + winpath(GAME), "set:1010=0", "click:1", "set:1010=2x", "set:1024=10",
-                            "click:1", "next-tab", "dump", "close"])
-        eq(proc.wait(timeout=30), 0, "exit code after Exit")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
+    out = with_dialog(app, ["-data", GAME, "-quit", "30", "-speed", "8", "-level", "LEVEL3", "-solve"],
+                      lambda t: probe(t, ["dump", "set:1001=", "set:1001=" + winpath(empty), "set:1001=" + winpath(bad),
+                                          "set:1001=" + winpath(GAME), "set:1010=0", "click:1", "set:1010=2x",
+                                          "set:1024=10", "click:1", "next-tab", "dump", "close"]))
     head, first, verdicts, refusals, later = out[0], out[1], out[2:6], [out[7], out[10]], out[12]
     eq(head["title"], title, "title")
     eq((head["left"], head["top"]), (-32000, -32000), "background mode keeps the dialog off-screen")
@@ -474,16 +483,9 @@ def test_the_running_dialog_shows_its_lists_pages_and_folder_verdicts():
 
 def test_save_writes_the_dialogs_values_without_starting_the_engine():
     app = install("save")
-    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", "game"],
-                            cwd=cli.work, env=dict(os.environ, ZORBIT_BACKGROUND="0"),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        probe("clayforge " + read_version(), ["set:1039=  Bea  ", "set:1021=1280x720", "set:1040=\"28801\"",
-                                              "click:1008", "close"])
-        eq(proc.wait(timeout=30), 0, "exit code after Exit")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
+    with_dialog(app, ["-data", "game"], lambda t: probe(t, ["set:1039=  Bea  ", "set:1021=1280x720",
+                                                            "set:1040=\"28801\"", "click:1008", "close"]),
+                background=False)
     eq(engine_run(app, seconds=0.5), None, "engine started by Save")
     eq(read_bytes(os.path.join(app, "launcher.ini")).decode(),
        "[launcher]\r\ngame=%s\r\nres=1280x720\r\nscale=1x\r\nname=Bea\r\nport=28801\r\n" % winpath(GAME),
@@ -496,14 +498,7 @@ def test_save_writes_the_dialogs_values_without_starting_the_engine():
 
 def test_without_the_engine_beside_it_the_dialog_says_so_and_play_stays_off():
     app = install("no-engine", "zorbit.exe")
-    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", GAME, "-quit", "30"],
-                            cwd=cli.work, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        out = probe("clayforge " + read_version(), ["set:1001=" + winpath(GAME), "close"])
-        eq(proc.wait(timeout=30), 0, "exit code after Exit")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
+    out = with_dialog(app, ["-data", GAME, "-quit", "30"], lambda t: probe(t, ["set:1001=" + winpath(GAME), "close"]))
     eq(out[1], {"status": "Zorbit found, but this version is unknown to clayforge. It may not work.\r\n"
                           "clayforge.exe is missing next to the launcher.", "play": False}, "verdict")
 
@@ -520,19 +515,15 @@ def test_labels_and_boxes_on_the_pages_are_drawn_on_the_page_colour():
         print("  (ImageMagick's import is missing: colours not checked)")
         return
     app = install("colours")
-    proc = subprocess.Popen(cli.runner + [os.path.join(app, "clayforge-launcher.exe"), "-data", GAME],
-                            cwd=cli.work, env=dict(os.environ, ZORBIT_BACKGROUND="0"),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    try:
-        title = "clayforge " + read_version()
+
+    def corners(title):
         rects = {c["id"]: c["rect"] for c in probe(title, ["dump"])[1]}
         # A corner inside each control, away from its text.
-        corner = {i: pixel(r[2] - 3, r[3] - 3) for i, r in rects.items() if i in (-1, 1100, 1009, 1103)}
+        found = {i: pixel(r[2] - 3, r[3] - 3) for i, r in rects.items() if i in (-1, 1100, 1009, 1103)}
         probe(title, ["close"])
-        eq(proc.wait(timeout=30), 0, "exit code after Exit")
-    finally:
-        if proc.poll() is None:
-            proc.kill()
+        return found
+
+    corner = with_dialog(app, ["-data", GAME], corners, background=False)
     for cid in (1100, 1009, 1103):
         eq(corner[cid], (249, 249, 249), "background of %d on the Game page" % cid)
     assert corner[-1] != (249, 249, 249), "the label above the tabs keeps the system's colour"
