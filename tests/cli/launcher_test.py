@@ -503,6 +503,16 @@ def test_without_the_engine_beside_it_the_dialog_says_so_and_play_stays_off():
                           "clayforge.exe is missing next to the launcher.", "play": False}, "verdict")
 
 
+def test_browse_opens_the_folder_browser_with_its_title_and_cancelling_keeps_the_folder():
+    app = install("browse")
+    out = with_dialog(app, ["-data", GAME, "-quit", "60"],
+                      lambda t: probe(t, ["post:1002", "cancel-others", "dump", "close"]))
+    browsers = out[2]
+    eq(len(browsers), 1, "folder browsers")
+    assert "Choose the folder where Zorbit is installed" in browsers[0]["texts"], browsers[0]
+    eq([c["text"] for c in out[3] if c["id"] == 1001], [winpath(GAME)], "folder after cancelling")
+
+
 def pixel(x, y):
     raw = os.path.join(cli.work, "pixel.rgb")
     subprocess.run(["import", "-window", "root", "-crop", "1x1+%d+%d" % (x, y), "-depth", "8", "rgb:" + raw],

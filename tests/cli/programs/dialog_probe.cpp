@@ -7,12 +7,17 @@
 //   set:ID=TEXT  sets the text of control ID (1001 the game folder)
 //   click:ID     clicks button ID
 //                (both give the status line and whether Play is enabled)
+//   post:ID      clicks button ID without waiting for what it opens
+//   others       the launcher's other visible dialogs (waiting up to 10 s
+//                for one): title and the texts of their controls
+//   cancel-others  the same, and cancels them
 //   next-tab     the Right key on the tab control
 //   close        the Exit button
 #include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -30,7 +35,9 @@ std::string narrow(const wchar_t* text) {
 
 std::string textOf(HWND w) {
     std::vector<wchar_t> buffer(4096);
-    SendMessageW(w, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    DWORD_PTR length = 0;
+    SendMessageTimeoutW(w, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()), SMTO_BLOCK, 5000,
+                        &length);
     return narrow(buffer.data());
 }
 
@@ -77,6 +84,15 @@ BOOL CALLBACK collect(HWND w, LPARAM l) {
     return TRUE;
 }
 
+// Visible dialogs other than the launcher's own (parent holds it).
+BOOL CALLBACK collectOthers(HWND w, LPARAM l) {
+    auto* c = reinterpret_cast<Children*>(l);
+    char cls[16] = "";
+    GetClassNameA(w, cls, sizeof cls);
+    if (w != c->parent && IsWindowVisible(w) && std::strcmp(cls, "#32770") == 0) c->found.push_back(w);
+    return TRUE;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -117,6 +133,35 @@ int main(int argc, char** argv) {
             }
             out += ", {\"status\": " + jsonText(textOf(GetDlgItem(dialog, 1003))) +
                    ", \"play\": " + (IsWindowEnabled(GetDlgItem(dialog, IDOK)) ? "true" : "false") + "}";
+        } else if (action.rfind("post:", 0) == 0) {
+            // A click that opens a modal window must not wait for it.
+            PostMessageA(GetDlgItem(dialog, std::atoi(action.substr(5).c_str())), BM_CLICK, 0, 0);
+            out += ", null";
+        } else if (action == "others" || action == "cancel-others") {
+            // The launcher's other dialogs (the folder browser, say): their
+            // titles and the texts of their controls.
+            // A dialog counts once it has its title (it is still being set up
+            // before).
+            Children others{dialog, {}};
+            for (DWORD start = GetTickCount(); GetTickCount() - start < 10000; Sleep(50)) {
+                others.found.clear();
+                EnumThreadWindows(GetWindowThreadProcessId(dialog, nullptr), collectOthers,
+                                  reinterpret_cast<LPARAM>(&others));
+                bool ready = !others.found.empty();
+                for (HWND w : others.found) ready = ready && !textOf(w).empty();
+                if (ready) break;
+            }
+            out += ", [";
+            for (size_t k = 0; k < others.found.size(); ++k) {
+                HWND w = others.found[k];
+                Children c{w, {}};
+                EnumChildWindows(w, collect, reinterpret_cast<LPARAM>(&c));
+                out += std::string(k ? ", " : "") + "{\"title\": " + jsonText(textOf(w)) + ", \"texts\": [";
+                for (size_t n = 0; n < c.found.size(); ++n) out += (n ? ", " : "") + jsonText(textOf(c.found[n]));
+                out += "]}";
+                if (action == "cancel-others") PostMessageA(w, WM_COMMAND, IDCANCEL, 0);
+            }
+            out += "]";
         } else if (action == "next-tab") {
             SendMessageA(GetDlgItem(dialog, 1013), WM_KEYDOWN, VK_RIGHT, 0);
             out += ", null";
