@@ -115,23 +115,23 @@ std::string firstDifference(const std::string& dumpA, const std::string& dumpB) 
         // The hash follows the commands; commands that differ explain more than the hash.
         const std::string ca = commands.substr(0, commands.find(" # ")), cb = other->second.substr(0, other->second.find(" # "));
         if (ca != cb) {
-            out += "turn " + std::to_string(turn) + " commands: " + ca + " | " + cb + "\n";
+            out += "Zug " + std::to_string(turn) + ", Befehle: " + ca + " | " + cb + "\n";
             break;
         }
     }
-    if (a.stateTurn.empty() || b.stateTurn.empty()) return out + "state: not kept in both dumps\n";
-    if (a.stateTurn != b.stateTurn) return out + "state: after turn " + a.stateTurn + " | " + b.stateTurn + "\n";
+    if (a.stateTurn.empty() || b.stateTurn.empty()) return out + "Zustand: nicht in beiden Auszügen\n";
+    if (a.stateTurn != b.stateTurn) return out + "Zustand: nach Zug " + a.stateTurn + " | " + b.stateTurn + "\n";
     const size_t n = std::min(a.state.size(), b.state.size());
     for (size_t i = 0; i < n; ++i)
         if (a.state[i] != b.state[i]) {
             if (a.state[i].first != b.state[i].first)
-                return out + "state after turn " + a.stateTurn + ": " + a.state[i].first + " | " + b.state[i].first + "\n";
-            return out + "state after turn " + a.stateTurn + ": " + a.state[i].first + " = " + a.state[i].second +
+                return out + "Zustand nach Zug " + a.stateTurn + ": " + a.state[i].first + " | " + b.state[i].first + "\n";
+            return out + "Zustand nach Zug " + a.stateTurn + ": " + a.state[i].first + " = " + a.state[i].second +
                    " | " + b.state[i].second + "\n";
         }
     if (a.state.size() != b.state.size())
-        return out + "state after turn " + a.stateTurn + ": " + std::to_string(a.state.size()) + " | " +
-               std::to_string(b.state.size()) + " fields\n";
+        return out + "Zustand nach Zug " + a.stateTurn + ": " + std::to_string(a.state.size()) + " | " +
+               std::to_string(b.state.size()) + " Felder\n";
     return out;
 }
 

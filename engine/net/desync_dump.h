@@ -19,8 +19,9 @@ std::string desyncDumpText(const LobbyState& lobby, int32_t localSeat, uint32_t 
 // engines sharing a folder never overwrite each other's.
 std::string desyncDumpName(int32_t localSeat, uint32_t desyncTurn);
 
-// The first turn whose commands differ and the first state field that
-// differs, one line each ("" when the dumps agree in both).
+// The first turn whose commands differ ("Zug 12, Befehle: A | B") and the
+// first state field that differs ("Zustand nach Zug 14: grunts[3].row = 5 | 6"),
+// one line each; "" when the dumps agree in both.
 std::string firstDifference(const std::string& dumpA, const std::string& dumpB);
 
 }  // namespace zorbit::net
