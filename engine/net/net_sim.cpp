@@ -14,11 +14,9 @@ BattleSetup battleSetupOf(const LobbyState& lobby) {
     return setup;
 }
 
-std::array<std::string, kSeats> playerNamesOf(const LobbyState& lobby) {
-    static const char* const battleNames[kSeats] = {"Player", "Zed", "Serra", "Jebediah"};
-    std::array<std::string, kSeats> names;
+std::array<std::string, kSeats> playerNamesOf(const LobbyState& lobby, std::array<std::string, kSeats> names) {
     for (size_t s = 0; s < kSeats; ++s)
-        names[s] = lobby.seats[s].kind == seatHuman ? lobby.seats[s].name : battleNames[s];
+        if (lobby.seats[s].kind == seatHuman) names[s] = lobby.seats[s].name;
     return names;
 }
 

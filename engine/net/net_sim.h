@@ -19,8 +19,8 @@ namespace zorbit::net {
 // difficulty -1) or a computer (difficulty 0 to 2); every side gets the
 // lobby's maximum of grunts.
 BattleSetup battleSetupOf(const LobbyState& lobby);
-// Players keep their lobby names; the other sides their battle names.
-std::array<std::string, kSeats> playerNamesOf(const LobbyState& lobby);
+// Players take their lobby names; the other sides keep theirs.
+std::array<std::string, kSeats> playerNamesOf(const LobbyState& lobby, std::array<std::string, kSeats> names);
 
 struct TurnRecord {
     std::vector<GameCommand> commands;
