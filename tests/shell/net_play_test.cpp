@@ -8,6 +8,7 @@
 
 #include "engine/data/files.h"
 #include "engine/data/rez_archive.h"
+#include "engine/net/desync_dump.h"
 #include "engine/shell/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/battle_levels.h"
@@ -200,6 +201,33 @@ TEST(NetPlay, AnotherCopyOfTheMapEndsTheJoinOnce) {
     EXPECT_EQ(count(log, "Netz: beendet (Your copy of the map differs., Zug 0)"), 1u);
     EXPECT_NE(log.find("Netz: Platz 2 getrennt (Grund 9)"), std::string::npos) << "the host hears why";
     EXPECT_TRUE(apps.host->levelRunning()) << "the host plays on";
+}
+
+TEST(NetPlay, ADesyncWritesADumpBesideTheLogOfEachEngine) {
+    TwoApps apps;
+    ASSERT_TRUE(apps.host->hostMatch(battleMap));
+    ASSERT_TRUE(apps.guest->joinMatch("h:2"));
+    apps.frames(3);
+    click(*apps.host, "START", &apps);
+    apps.frames(100);
+    ASSERT_TRUE(apps.guest->levelRunning());
+    apps.guest->level()->game().state().rngState ^= 1;
+    apps.frames(100);
+    EXPECT_FALSE(apps.host->levelRunning());
+    EXPECT_FALSE(apps.guest->levelRunning());
+    const std::string log = apps.log();
+    const size_t at = log.find("Netz: beendet (Out of sync. The game was ended., Zug ");
+    ASSERT_NE(at, std::string::npos) << log;
+    const uint32_t turn = static_cast<uint32_t>(std::stoul(log.substr(at + 53)));
+    std::vector<std::string> dumps;
+    for (int seat : {0, 1}) {
+        const std::string path = joinPath(apps.logDir.path(), net::desyncDumpName(seat, turn));
+        EXPECT_NE(log.find("Netz: Auszug der Abweichung in " + path), std::string::npos) << log;
+        const std::vector<uint8_t> bytes = readFile(path);
+        dumps.emplace_back(bytes.begin(), bytes.end());
+    }
+    EXPECT_EQ(net::firstDifference(dumps[0], dumps[1]).rfind("Zustand nach Zug " + std::to_string(turn) + ": rngState = ", 0),
+              0u);
 }
 
 TEST(NetPlay, HostingAndJoiningRefuseWhatCannotWork) {
