@@ -482,7 +482,8 @@ void ZorbitApp::matchEnded() {
         paused_ = false;
         armed_ = false;
     }
-    frontend_->showMenu(menu::multi);
+    // Also closes a page that was open over the level.
+    frontend_->openTarget("multi");
     frontend_->setStatusText(text);
     afterFrontend();
 }
