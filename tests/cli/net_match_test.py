@@ -63,7 +63,9 @@ def test_a_host_and_a_client_play_in_step():
         eq(wait_for_line(host, "Netz: lausche auf Port %d (nur 127.0.0.1)" % port, 60), True,
            "the host listens: " + "\n".join(log_of(host)))
         client = start_engine("client", "-headless", "-join", "127.0.0.1:%d" % port, "-name", "Clienty",
-                              "-script", "t=45000: quit")
+                              # Until the host has left: frames are paced while the match
+                              # runs and fast again afterwards.
+                              "-script", "t=150000: quit")
         client_rc = client.wait(timeout=240)
         host_rc = host.wait(timeout=60)
     finally:
