@@ -385,7 +385,8 @@ AutopilotResult ZorbitApp::solve(uint32_t limitMs) {
 }
 
 void ZorbitApp::writeRecording() {
-    if (recordPath_.empty() || !level_) return;
+    // A match's level is no record of one player's game.
+    if (recordPath_.empty() || !level_ || level_->inMatch()) return;
     if (unrecordedChanges_)
         logMessage("Aufnahme: teleport und give sind keine Befehle, die Wiedergabe von %s weicht ab",
                    recordPath_.c_str());
@@ -560,6 +561,8 @@ std::optional<std::pair<int32_t, int32_t>> ZorbitApp::locate(const ScriptStep& s
 }
 
 void ZorbitApp::scriptAction(const ScriptGameAction& action) {
+    // They change one engine's state alone: a match would fall out of step.
+    if (level_ && level_->inMatch()) return;
     if (action.kind == ScriptKind::teleport) {
         if (!level_ || !teleportFirstGrunt(*level_, action.x, action.y))
             logMessage("Skript: teleport nicht möglich (Grunt läuft oder Kachel belegt)");

@@ -170,6 +170,13 @@ TEST(NetPlay, AGuestLeavingTheGameIsShownToTheHost) {
     click(*apps.host, "START", &apps);
     apps.frames(60);
     ASSERT_TRUE(apps.guest->levelRunning());
+    // A script's teleport would change this engine alone: refused in a match.
+    const uint32_t before = apps.guest->level()->game().checksum();
+    ScriptGameAction teleport;
+    teleport.kind = ScriptKind::teleport;
+    teleport.x = teleport.y = 12;
+    apps.guest->scriptAction(teleport);
+    EXPECT_EQ(apps.guest->level()->game().checksum(), before);
     FrameInput esc;
     esc.esc = true;
     apps.guest->update(20, esc);  // the quit question opens
