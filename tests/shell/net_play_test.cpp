@@ -237,6 +237,34 @@ TEST(NetPlay, ADesyncWritesADumpBesideTheLogOfEachEngine) {
               0u);
 }
 
+// A host that starts a map which is no battle: the client sets the level up,
+// refuses it and ends the match once, without trying again every step.
+TEST(NetPlay, AClientRefusesAMapThatIsNoBattleOnce) {
+    TwoApps apps;
+    ASSERT_TRUE(apps.guest->joinMatch("h:3"));
+    std::unique_ptr<net::Link> hostEnd = apps.listener.acceptor()->accept();
+    ASSERT_TRUE(hostEnd);
+    net::LobbyState lobby;
+    lobby.map = plainMap;
+    lobby.seats[0] = {net::seatHuman, "Raw"};
+    lobby.seats[1] = {net::seatHuman, "Guesto"};
+    const ByteView bytes = apps.guestFolder.archives->read(plainMap);
+    for (const net::NetMessage& m :
+         {net::NetMessage::welcome(1), net::NetMessage::lobbyOf(lobby),
+          net::NetMessage::startOf(lobby, static_cast<uint32_t>(bytes.size()), net::mapHash(bytes.data(), bytes.size()))})
+        ASSERT_TRUE(hostEnd->send(net::encode(m)));
+    for (int i = 0; i < 50; ++i) apps.guest->update(20, FrameInput{});
+    EXPECT_FALSE(apps.guest->levelRunning());
+    EXPECT_FALSE(apps.guest->matchActive());
+    const std::string log = apps.log();
+    EXPECT_EQ(count(log, "Netz: Level der Partie nicht spielbar: GAME/MULTI/PLAIN.WWD ist keine Battlez-Karte"), 1u)
+        << log;
+    EXPECT_EQ(count(log, "Netz: beendet (Your copy of the map differs., Zug 0)"), 1u);
+    std::vector<uint8_t> heard, last;
+    while (hostEnd->receive(heard)) last = heard;
+    EXPECT_EQ(last, net::encode(net::NetMessage::bye(net::endMapDiffers)));
+}
+
 TEST(NetPlay, HostingAndJoiningRefuseWhatCannotWork) {
     TwoApps apps;
     struct Case {
