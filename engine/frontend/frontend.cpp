@@ -226,6 +226,12 @@ void Frontend::showOptions(bool overLevel) {
 
 void Frontend::showCredits() { enterMode(FrontendMode::credits); }
 
+void Frontend::setLobby(const LobbyView& lobby) {
+    if (lobby == lobby_) return;
+    lobby_ = lobby;
+    if (mode_ == FrontendMode::menu && screen_ == menu::lobby) buildScreen();
+}
+
 void Frontend::showLobby(const LobbyView& lobby) {
     lobby_ = lobby;
     showMenu(menu::lobby);

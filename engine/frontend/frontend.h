@@ -91,6 +91,7 @@ struct LobbyView {
     std::array<std::string, 4> seats;
     int32_t maxZorbit = 8;
     bool mayStart = false;
+    bool operator==(const LobbyView&) const = default;
 };
 
 // A level the menus list: a custom level, a battle map or a network map.
@@ -132,7 +133,8 @@ public:
     void showOptions(bool overLevel = false);
     void showCredits();
     void showLobby(const LobbyView& lobby);
-    void setLobby(const LobbyView& lobby) { lobby_ = lobby; }
+    // The lobby shown from now on; a shown lobby page is rebuilt when it changed.
+    void setLobby(const LobbyView& lobby);
     void setStatusText(const std::string& text) { status_ = text; }
 
     // -1 (unset) or the mode time after which the loading screen, 1500 ms

@@ -124,7 +124,9 @@ void Controls::updateFollowing() {
     const Game& game = run_.game();
     const Grunt* g = game.state().grunt(followed_);
     const std::vector<int32_t>& sel = selection();
-    if (!g || g->dead || std::find(sel.begin(), sel.end(), followed_) == sel.end()) {
+    const bool deselected =
+        run_.selectionSettled(followSince_) && std::find(sel.begin(), sel.end(), followed_) == sel.end();
+    if (!g || g->dead || deselected) {
         followed_ = 0;
         return;
     }
@@ -154,7 +156,7 @@ void Controls::step(const FrameInput& input) {
     pendingKeys(input);
     mouse(input);
     // A pending order belongs to its grunt alone.
-    if (pendingKind_ != 0) {
+    if (pendingKind_ != 0 && run_.selectionSettled(pendingSince_)) {
         const std::vector<int32_t>& sel = selection();
         if (sel.size() != 1 || sel[0] != pendingGrunt_) pendingKind_ = 0;
     }

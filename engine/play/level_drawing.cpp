@@ -104,10 +104,12 @@ void LevelRun::applyCurses(Surface& surface, const std::vector<GruntView>& grunt
 }
 
 void LevelRun::drawTexts(Surface& surface) {
+    const int32_t cx = playLeft() + playWidth() / 2;
+    if (!statusText_.empty() && resources_.textFont)
+        drawTextCentred(surface, *resources_.textFont, cx, height_ - 48, statusText_, messageYellow, 0);
     if (battleMessageUntil_ < 0 || static_cast<int64_t>(levelTime_) >= battleMessageUntil_) return;
     const Font* font = resources_.largeFont.get();
     if (!font) return;
-    const int32_t cx = playLeft() + playWidth() / 2;
     drawTextCentred(surface, *font, cx, 14, battleMessage_, messageYellow, 0);
 }
 

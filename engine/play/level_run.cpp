@@ -16,8 +16,6 @@
 
 namespace zorbit {
 
-const char* const LevelRun::battleNames[4] = {"Player", "Zed", "Serra", "Jebediah"};
-
 namespace {
 
 // A help text appears this long after its book was picked up.
@@ -51,8 +49,10 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
     view_ = std::make_unique<LevelView>(*cache_, *level_);
 
     levelNumber_ = archives.find(path) ? levelNumberOf(path) : 0;
+    names_ = settings.playerNames;
     game_.setUpLevel(archives, *level_, levelNumber_, 3000);
-    if (game_.state().isBattle) game_.startBattle(defaultBattleSetup(settings));
+    game_.setLocalPlayer(settings.localPlayer & 3);
+    if (game_.state().isBattle) game_.startBattle(settings.battle ? *settings.battle : defaultBattleSetup(settings));
     bar_ = std::make_unique<StatusBar>(*cache_, width, height);
     controls_ = std::make_unique<Controls>(*this);
     bar_->setGroups(&controls_->groups());
@@ -337,7 +337,20 @@ void LevelRun::updateCurseMusic() {
     sounds_.playMusic(cursed ? MusicChoice{"", curseMusic} : music_);
 }
 
+bool LevelRun::selectionSettled(uint64_t since) const {
+    return !inMatch() || levelTime_ >= std::max(since, lastCommandAt_) + matchGraceMs;
+}
+
+void LevelRun::showMessage(const std::string& text, int64_t ms) {
+    battleMessage_ = text;
+    battleMessageUntil_ = static_cast<int64_t>(levelTime_) + ms;
+}
+
 void LevelRun::advanceGame(uint32_t stepMs) {
+    if (matchDriver_) {
+        matchDriver_(stepMs);
+        return;
+    }
     auto now = [&] { return uint64_t{game_.state().time} + game_.state().timeCarry; };
     const uint64_t target = now() + stepMs;
     while (!waiting_.empty() && waiting_.front().time <= target) {
@@ -413,8 +426,9 @@ void LevelRun::handleGameEvents() {
                 if (n.text.size() < 3) break;
                 const int conquered = n.text[0] - '0', conqueror = n.text[2] - '0';
                 if (conquered < 0 || conquered > 3 || conqueror < 0 || conqueror > 3) break;
-                battleMessage_ = std::string(battleNames[conquered]) + " was conquered by " + battleNames[conqueror] + "!";
-                battleMessageUntil_ = static_cast<int64_t>(levelTime_) + battleMessageMs;
+                showMessage(names_[static_cast<size_t>(conquered)] + " was conquered by " +
+                                names_[static_cast<size_t>(conqueror)] + "!",
+                            battleMessageMs);
                 break;
             }
             default: break;

@@ -6,8 +6,10 @@
 // owns one at a time and carries out what a step asks of it (restart, load,
 // a secret level) after the step, never from inside it.
 
+#include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -144,7 +146,25 @@ public:
     // Where ambience is heard: the middle of the play area.
     std::pair<double, double> listener() const;
 
-    static const char* const battleNames[4];
+    // --- network play -------------------------------------------------------------
+    // In a match the match advances the game: each step's milliseconds go
+    // to the driver instead of the game.
+    void setMatchDriver(std::function<void(uint32_t)> driver) { matchDriver_ = std::move(driver); }
+    bool inMatch() const { return static_cast<bool>(matchDriver_); }
+    // The player's orders come back with a turn; until a round trip has
+    // passed, the selection the controls check may not show them yet.
+    void commandSent() { lastCommandAt_ = levelTime_; }
+    bool selectionSettled(uint64_t since) const;
+    // A line at the bottom of the play area ("" none).
+    void setStatusText(const std::string& text) { statusText_ = text; }
+    const std::string& statusText() const { return statusText_; }
+    // A message at the top of the play area for that long.
+    void showMessage(const std::string& text, int64_t ms);
+    const std::string& playerName(uint32_t player) const { return names_[player & 3]; }
+
+    // How long an order of a match may take to come back before the
+    // controls judge the selection.
+    static constexpr uint64_t matchGraceMs = 600;
 
 private:
     struct Checkpoint {
@@ -202,6 +222,10 @@ private:
     std::string battleMessage_;
     int64_t battleMessageUntil_ = -1;
     bool cursedMusic_ = false;
+    std::array<std::string, 4> names_;
+    std::function<void(uint32_t)> matchDriver_;
+    uint64_t lastCommandAt_ = 0;
+    std::string statusText_;
 
     // Presentation only: never reaches the simulation.
     SoundRandom soundRandom_;

@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "engine/game/game_state.h"
 
@@ -13,6 +15,10 @@ struct LevelSettings {
     std::array<bool, 3> opponentPlays{};
     std::array<int32_t, 3> opponentDifficulty{1, 1, 1};
     std::array<int32_t, 4> teamSizes{8, 8, 8, 8};
+    // A network match sets the battle up from its lobby and plays one seat.
+    std::optional<BattleSetup> battle;
+    uint32_t localPlayer = 0;
+    std::array<std::string, 4> playerNames{"Player", "Zed", "Serra", "Jebediah"};
 };
 
 // opponents: the options' settings of the three opponents (0: does not

@@ -141,6 +141,12 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height, levelSounds.get());
     app->setMenuAudio(menuAudio.get());
     app->setBlurBorders(o.blurBorders);
+    if (!o.playerName.empty()) app->frontend().settings().playerName = cleanPlayerName(o.playerName);
+    NetPlay& net = app->netPlay();
+    net.setNetwork(platform.network ? platform.network() : tcpNetwork());
+    net.setPort(o.port);
+    net.setLocalOnly(isBackgroundRun());
+    net.setDumpFolder(executableDirectory());
     app->setMovieSound(movieSound.get());
     if (!isBackgroundRun()) app->openPlayerFiles(executableDirectory());
 
@@ -148,9 +154,18 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     if (startMoviesWanted(o, app->options(), network)) app->playMovies({"LOGO", "INTRO"});
     app->setRecordPath(o.recordPath);
     if (o.host) {
-        logMessage("zorbit: Netzspiele fehlen noch; -host wird übergangen");
+        std::string path;
+        if (!o.level.empty()) {
+            try {
+                path = locateLevel(archives, o.level);
+            } catch (const std::exception& e) {
+                logMessage("Level %s nicht ladbar: %s", o.level.c_str(), e.what());
+                path = o.level;  // refused as no network map
+            }
+        }
+        app->hostMatch(path);
     } else if (!o.joinAddress.empty()) {
-        logMessage("zorbit: Netzspiele fehlen noch; -join wird übergangen");
+        app->joinMatch(o.joinAddress);
     } else if (!o.replayPath.empty()) {
         if (!app->startReplay(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
     } else if (!o.level.empty()) {
@@ -222,7 +237,11 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 input.pointerY = pointer->second;
             }
 
-        int32_t steps = network ? 1 : o.speed;
+        // A match runs at the pace of its turns: one step a frame, and in
+        // fixed-step runs (headless ones too) frames follow the wall clock,
+        // or the match's time-outs would pass within milliseconds.
+        const bool match = app->matchActive();
+        int32_t steps = match ? 1 : o.speed;
         for (int32_t i = 0; i < steps && !ended; ++i) {
             report.gameTimeMs += stepMs;
             ++report.steps;
@@ -259,6 +278,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         }
         if (ended) break;
 
+        if (match && fixedStep) {
+            const double spent = (clock.seconds() - now) * 1000.0;
+            if (spent < fixedStepMs) clock.sleepMilliseconds(static_cast<uint32_t>(fixedStepMs - spent));
+        }
         if (!o.headless) {
             app->render(*surface);
             if (fixedStep) {

@@ -11,6 +11,7 @@
 #include "engine/platform/clock.h"
 #include "engine/platform/game_window.h"
 #include "engine/shell/launch_options.h"
+#include "engine/shell/net_play.h"
 
 namespace zorbit {
 
@@ -19,6 +20,8 @@ struct PlatformServices {
     // headless window).
     std::function<std::unique_ptr<GameWindow>(const std::string& title, int32_t width, int32_t height)> createWindow;
     Clock* clock = nullptr;
+    // The links of network matches; empty: the system's TCP sockets.
+    std::function<NetworkAccess()> network;
 };
 
 // What a run did, for the log's last line and for tests.

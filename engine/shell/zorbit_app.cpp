@@ -60,11 +60,15 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
     frontend_ = std::make_unique<Frontend>(archives_, *menuPictures_, folder);
     frontend_->setCustomFolder(joinPath(folder, "Custom"));
     frontend_->setPictureSize(width, height);
+    net_ = std::make_unique<NetPlay>(archives_, *frontend_);
     movies_ = std::make_unique<MovieQueue>(findMovies(folder));
     frontend_->setMovies(!movies_->packPath().empty(), files_.progress().completed);
 }
 
-ZorbitApp::~ZorbitApp() = default;
+ZorbitApp::~ZorbitApp() {
+    // The match goes before its level.
+    if (net_->active()) net_->leave();
+}
 
 void ZorbitApp::loadSharedResources() {
     if (resourcesLoaded_) return;
@@ -84,7 +88,8 @@ bool ZorbitApp::startLevel(const std::string& path) {
     sounds_.playMusic(MusicChoice{});
     musicRequested_.clear();
     const LevelSettings settings =
-        levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
+        matchSettings_ ? *matchSettings_
+                       : levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
     std::unique_ptr<LevelRun> fresh;
     try {
         fresh = std::make_unique<LevelRun>(archives_, path, width_, height_, sounds_, settings, resources_);
@@ -127,6 +132,11 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
     FrameInput input = raw;
     if (!armed_) input.leftDown = input.rightDown = input.esc = false;
 
+    if (net_->active()) {
+        matchStep(stepMs);
+        if (!net_->active() && !level_) return;  // the match ended: its text is on the page
+    }
+
     if (movies_->playing()) {
         if (movies_->step(stepMs, input)) {
             // The click that skipped the last movie stays out of the menus.
@@ -135,6 +145,7 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
         }
         return;
     }
+
     if (!pendingLevel_.empty()) {
         const std::string path = pendingLevel_;
         pendingLevel_.clear();
@@ -144,6 +155,7 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
     }
     if (level_) {
         if (frontend_->overLevel()) {
+            keepMatchRunning(stepMs);
             frontendStep(stepMs, input);
             // Closing the page hands the level an input that starts afresh.
             if (!frontend_->overLevel()) armed_ = false;
@@ -162,6 +174,13 @@ void ZorbitApp::frontendStep(uint32_t stepMs, const FrameInput& input) {
 
 void ZorbitApp::carryOut(const FrontendAction& action) {
     switch (action.code) {
+        case FrontendAction::hostMatch: hostMatch(action.text); break;
+        case FrontendAction::joinMatch: joinMatch(action.text); break;
+        case FrontendAction::startMatch:
+        case FrontendAction::leaveLobby:
+        case FrontendAction::lobbySeat:
+        case FrontendAction::lobbyNextMap:
+        case FrontendAction::lobbyMaxZorbit: net_->lobbyAction(action); break;
         case FrontendAction::startLevel:
             logMessage("Menü: Level %s", action.text.c_str());
             pendingLevel_ = action.text;
@@ -173,7 +192,7 @@ void ZorbitApp::carryOut(const FrontendAction& action) {
             break;
         case FrontendAction::playMovie: playMovies({action.text}); break;
         case FrontendAction::none: break;
-        default: logMessage("Menü: Netzspiel-Aktion %d (Netzspiele fehlen noch)", action.code); break;
+        default: break;
     }
 }
 
@@ -218,11 +237,15 @@ void ZorbitApp::showProgressInMenus() {
 void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
     LevelRun& run = *level_;
     const bool escEdge = input.esc && !escBefore_;
-    const bool pEdge = input.keyP && !pBefore_, rEdge = input.keyR && !rBefore_, f9Edge = input.keyF9 && !f9Before_;
+    bool pEdge = input.keyP && !pBefore_, rEdge = input.keyR && !rBefore_, f9Edge = input.keyF9 && !f9Before_;
     escBefore_ = input.esc;
     pBefore_ = input.keyP, rBefore_ = input.keyR, f9Before_ = input.keyF9;
 
+    const bool match = run.inMatch();
+    if (match) run.setStatusText(net_->levelStatus(run));
     if (run.quitQuestionOpen()) {
+        keepMatchRunning(stepMs);
+        if (!level_) return;
         const int32_t answer = run.quitQuestionInput(input);
         if (escEdge || answer == 2) {
             run.closeQuitQuestion();
@@ -242,9 +265,11 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
     if (code > bar::none && code <= bar::destruct) logMessage("Seitenleiste: %s", barButtonNames[code]);
     switch (code) {
         case bar::quit: endLevel(false); return;
-        case bar::save: saveGame(); break;
+        case bar::save:
+            if (!match) saveGame();
+            break;
         case bar::load:
-            if (loadGame()) return;
+            if (!match && loadGame()) return;
             break;
         case bar::settings:
             frontend_->showOptions(true);
@@ -255,11 +280,12 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
             armed_ = false;
             break;
         case bar::destruct:
-            if (!paused_ && run.game().giveUp()) logMessage("Destruct");
+            if (!paused_ && !match && run.game().giveUp()) logMessage("Destruct");
             break;
         default: break;
     }
-    if (pEdge || code == bar::pause) {
+    if (match) pEdge = rEdge = f9Edge = false;  // a match runs on for everybody
+    if (pEdge || (code == bar::pause && !match)) {
         paused_ = !paused_;
         run.setPaused(paused_);
         logMessage(paused_ ? "Pause" : "weiter");
@@ -281,7 +307,7 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
     }
 
     const std::string secret = run.takeSecretLevel();
-    if (!secret.empty()) {
+    if (!secret.empty() && !match) {
         logMessage("Geheimlevel %s", secret.c_str());
         if (archives_.find(secret) && startLevel(secret)) return;
         if (!archives_.find(secret)) logMessage("Geheimlevel %s liegt nicht im Archiv", secret.c_str());
@@ -298,9 +324,9 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
 bool ZorbitApp::carryOutKeyActions() {
     for (const std::string& action : level_->takeKeyActions()) {
         if (action == "save") {
-            saveGame();
+            if (!level_->inMatch()) saveGame();
         } else if (action == "load") {
-            if (loadGame()) return true;
+            if (!level_->inMatch() && loadGame()) return true;
         } else if (action == "music" || action == "sfx" || action == "voice") {
             muteKey(action);
         } else {
@@ -393,7 +419,8 @@ AutopilotResult ZorbitApp::solve(uint32_t limitMs) {
 }
 
 void ZorbitApp::writeRecording() {
-    if (recordPath_.empty() || !level_) return;
+    // A match's level is no record of one player's game.
+    if (recordPath_.empty() || !level_ || level_->inMatch()) return;
     if (unrecordedChanges_)
         logMessage("Aufnahme: teleport und give sind keine Befehle, die Wiedergabe von %s weicht ab",
                    recordPath_.c_str());
@@ -417,10 +444,14 @@ void ZorbitApp::endLevel(bool finished) {
     paused_ = false;
     run.setPaused(false);
     lastLevel_ = levelSummary();
+    const bool match = run.inMatch();
+    std::string matchText;
+    if (match) matchText = net_->leave();
     if (finished) {
         const bool won = run.outcome() == 1;
         if (won) files_.levelWon(archives_, run.path(), run.game().state().secretLetters);
         result_ = run.result(won);
+        result_.networkMatch = match;
         result_.warpLetters = warpLettersOfArea(result_.level);
         const ResultRecord& r = result_;
         logMessage("Level %s beendet (%s): %d ms, Münzen %d von %d, Geheimnisse %d von %d, %d Tode",
@@ -431,12 +462,69 @@ void ZorbitApp::endLevel(bool finished) {
     } else {
         logMessage("Level %s verlassen", run.path().c_str());
         // Back to the page the level was chosen on.
-        frontend_->showMenu(frontend_->screen());
+        frontend_->showMenu(match ? menu::multi : frontend_->screen());
+        if (match) frontend_->setStatusText(matchText);
     }
     sounds_.stopAll();
     level_.reset();
     armed_ = false;
     afterFrontend();
+}
+
+// --- network matches -------------------------------------------------------------------------
+
+bool ZorbitApp::hostMatch(const std::string& mapPath) {
+    if (net_->host(mapPath)) return true;
+    if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::host) frontend_->showMenu(menu::multi);
+    return false;
+}
+
+bool ZorbitApp::joinMatch(const std::string& address) {
+    frontend_->settings().joinAddress = address;
+    if (net_->join(address)) return true;
+    if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::join) frontend_->showMenu(menu::multi);
+    return false;
+}
+
+void ZorbitApp::matchStep(uint32_t stepMs) {
+    net_->poll(stepMs, level_.get());
+    if (net_->levelDue() && !level_) startMatchLevel();
+    if (net_->ended()) matchEnded();
+}
+
+void ZorbitApp::startMatchLevel() {
+    const std::string path = net_->checkedMapPath();
+    if (path.empty()) return;
+    matchSettings_ = net_->levelSettings();
+    const bool started = startLevel(path);
+    matchSettings_.reset();
+    if (!started) {
+        net_->levelFailed(path);
+        return;
+    }
+    net_->attach(*level_);
+}
+
+void ZorbitApp::matchEnded() {
+    // A won or lost battle ends as a level does, and leaves the match then.
+    if (level_ && level_->outcome() != 0) return;
+    const std::string text = net_->close();
+    if (level_) {
+        lastLevel_ = levelSummary();
+        sounds_.stopAll();
+        sounds_.playMusic(MusicChoice{});
+        level_.reset();
+        paused_ = false;
+        armed_ = false;
+    }
+    // Also closes a page that was open over the level.
+    frontend_->openTarget("multi");
+    frontend_->setStatusText(text);
+    afterFrontend();
+}
+
+void ZorbitApp::keepMatchRunning(uint32_t stepMs) {
+    if (level_ && level_->inMatch()) level_->step(stepMs, FrameInput{});
 }
 
 bool ZorbitApp::levelDrawsCursor() const { return level_ && level_->controls().hasPointerPicture(); }
@@ -511,6 +599,8 @@ std::optional<std::pair<int32_t, int32_t>> ZorbitApp::locate(const ScriptStep& s
 }
 
 void ZorbitApp::scriptAction(const ScriptGameAction& action) {
+    // They change one engine's state alone: a match would fall out of step.
+    if (level_ && level_->inMatch()) return;
     if (action.kind == ScriptKind::teleport) {
         if (!level_ || !teleportFirstGrunt(*level_, action.x, action.y))
             logMessage("Skript: teleport nicht möglich (Grunt läuft oder Kachel belegt)");

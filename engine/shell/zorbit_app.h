@@ -26,6 +26,7 @@
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/render/surface.h"
+#include "engine/shell/net_play.h"
 #include "engine/shell/movie_queue.h"
 
 namespace zorbit {
@@ -90,6 +91,13 @@ public:
     bool moviePlaying() const { return movies_->playing(); }
     const MovieQueue& movies() const { return *movies_; }
 
+    // Network matches: hosting on a map ("" none yet) and joining an
+    // address open the lobby; false, with the reason on the page, otherwise.
+    bool hostMatch(const std::string& mapPath);
+    bool joinMatch(const std::string& address);
+    NetPlay& netPlay() { return *net_; }
+    bool matchActive() const { return net_->active(); }
+
     // One logic step of stepMs milliseconds.
     void update(uint32_t stepMs, const FrameInput& input);
     void render(Surface& surface);
@@ -148,6 +156,13 @@ private:
     // The warp letters found in the area of a campaign level, in "WARP" order.
     std::string warpLettersOfArea(int32_t level) const;
     void loadSharedResources();
+    // The match's share of a step: its connection and lobby, its level's
+    // start, its end.
+    void matchStep(uint32_t stepMs);
+    void startMatchLevel();
+    void matchEnded();
+    // A level of a match keeps running while the player reads a page or the quit question.
+    void keepMatchRunning(uint32_t stepMs);
 
     const GameArchives& archives_;
     int32_t width_, height_;
@@ -181,6 +196,8 @@ private:
     std::string musicRequested_;
     std::string menuItem_;
     std::string pendingLevel_;  // chosen in the menus, started at the next step
+    std::unique_ptr<NetPlay> net_;
+    std::optional<LevelSettings> matchSettings_;  // while the match's level is set up
     std::unique_ptr<MovieQueue> movies_;
 };
 

@@ -497,3 +497,32 @@ TEST(LevelSounds, AnimationEventTokensNameSounds) {
 
 }  // namespace
 }  // namespace zorbit
+
+namespace zorbit {
+namespace {
+
+// In a match the player's orders come back a turn later: the controls judge
+// the selection only 600 ms after the last order, so following a grunt does
+// not end while its selection is on the way.
+TEST(LevelControls, InAMatchFollowingWaitsForTheOrdersToComeBack) {
+    for (bool match : {false, true}) {
+        SCOPED_TRACE(match ? "match" : "alone");
+        Folder folder({{levelPath, testLevel(wideRows(40, 30), {{20, 15}, {22, 15}})}});
+        auto run = folder.start();
+        if (match) run->setMatchDriver([&](uint32_t ms) { run->game().advance(ms); });
+        run->game().select(1, false);
+        FrameInput follow = keys({67});
+        follow.ctrl = true;
+        run->step(20, follow);
+        ASSERT_EQ(run->controls().followedGrunt(), 1);
+        run->commandSent();
+        run->game().state().selection[0].clear();
+        run->step(20, FrameInput{});
+        EXPECT_EQ(run->controls().followedGrunt(), match ? 1 : 0);
+        for (int i = 0; i < 30; ++i) run->step(20, FrameInput{});
+        EXPECT_EQ(run->controls().followedGrunt(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace zorbit
