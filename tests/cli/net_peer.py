@@ -14,7 +14,10 @@ format rather than against itself:
   messages on their way;
 - `hostile_messages()`, the catalogue of invalid messages.
 """
+import os
+import shutil
 import socket
+import subprocess
 import struct
 import threading
 import time
@@ -681,3 +684,79 @@ def _commands_with_count(count, commands):
 def bad_frames():
     """Length prefixes the framing refuses, each with a few bytes after it."""
     return [("length 0", b"\x00\x00" + b"\x0b\x01"), ("length 4097", b"\x01\x10" + b"\x0b" * 16)]
+
+
+# --- engines -------------------------------------------------------------
+
+class Engine:
+    """A private copy of the engine running in the background on a game
+    folder (see cli_support.Cli.copy_engine), so several engines and the
+    test's peers can play at once. `build` picks another build's engine
+    (see other_build)."""
+
+    def __init__(self, cli, name, data, *args, build=None):
+        engine, runner = build or (cli.engine, cli.runner)
+        self.dir = os.path.join(cli.work, name)
+        os.makedirs(self.dir, exist_ok=True)
+        exe = os.path.join(self.dir, os.path.basename(engine))
+        shutil.copy2(engine, exe)
+        self.out = open(os.path.join(self.dir, "stdout.txt"), "wb")
+        self.args = list(args)
+        self.proc = subprocess.Popen(runner + [exe, "-data", data] + self.args,
+                                     stdout=self.out, stderr=subprocess.STDOUT, cwd=self.dir)
+
+    def log(self):
+        """The log lines written so far."""
+        try:
+            with open(os.path.join(self.dir, "zorbit.log"), "rb") as f:
+                return f.read().decode("utf-8", "replace").replace("\r\n", "\n").splitlines()
+        except OSError:
+            return []
+
+    def wait_for_line(self, wanted, timeout=30.0):
+        """The first log line that starts with `wanted`; AssertionError when
+        none comes in time or the engine ends without it."""
+        deadline = time.monotonic() + timeout
+        while True:
+            for line in self.log():
+                if line.startswith(wanted):
+                    return line
+            if self.proc.poll() is not None or time.monotonic() > deadline:
+                raise AssertionError("no log line %r; the log: %s" % (wanted, "\n".join(self.log()[-30:])))
+            time.sleep(0.05)
+
+    def finish(self, timeout=120.0):
+        """Waits for the engine to end by itself; its exit code."""
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the engine did not end within %.0f s" % timeout)
+        finally:
+            self.out.close()
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def stop(self):
+        """Ends an engine that a failed test left running."""
+        if self.proc.poll() is None:
+            self.proc.kill()
+            self.proc.wait()
+        self.out.close()
+
+
+def other_build(cli):
+    """The engine of the other build of this tree and its runner, so that
+    native and Windows engines can meet in one match: the native engine
+    beside a Windows build (build/win32 and build/native-asan or build/native),
+    or None. A native test run has no Wine set up and uses only its own."""
+    if not cli.is_wine:
+        return None
+    builds = os.path.dirname(os.path.dirname(os.path.abspath(cli.engine)))
+    for name in ("native-asan", "native"):
+        engine = os.path.join(builds, name, "clayforge")
+        if os.path.isfile(engine):
+            return engine, []
+    return None
