@@ -7,6 +7,7 @@
 #include "engine/level/wwd.h"
 #include "fuzz/seeds/seed_registry.h"
 #include "testkit/demo/demo_folder.h"
+#include "testkit/demo/demo_sounds.h"
 #include "testkit/wwd_writer.h"
 
 namespace zorbit::fuzzseeds {
@@ -17,6 +18,8 @@ Seeds shownLevels() {
     Seeds s;
     const auto demoLevels = demo::demoLevelFiles();
     for (size_t i = 0; i < demoLevels.size(); ++i) s.push_back({"demo-" + std::to_string(i + 1), demoLevels[i].second});
+    // Ambient sound sources and an animation whose frames name sounds.
+    s.push_back({"demo-ambience", demo::demoAmbienceLevelFile()});
     s.push_back({"sample", writeWwd(sampleLevel(2, 12, 9, 6))});
 
     const std::vector<uint8_t>& first = demoLevels.front().second;
