@@ -698,8 +698,15 @@ class Engine:
         engine, runner = build or (cli.engine, cli.runner)
         self.dir = os.path.join(cli.work, name)
         os.makedirs(self.dir, exist_ok=True)
-        exe = os.path.join(self.dir, os.path.basename(engine))
-        shutil.copy2(engine, exe)
+        # A hard link where the file system allows it: tests start dozens of
+        # engines, and each needs a folder of its own for its log.
+        self.exe = os.path.join(self.dir, os.path.basename(engine))
+        if not os.path.exists(self.exe):
+            try:
+                os.link(engine, self.exe)
+            except OSError:
+                shutil.copy2(engine, self.exe)
+        exe = self.exe
         self.out = open(os.path.join(self.dir, "stdout.txt"), "wb")
         self.args = list(args)
         self.proc = subprocess.Popen(runner + [exe, "-data", data] + self.args,
@@ -734,7 +741,15 @@ class Engine:
             self.proc.wait()
             raise AssertionError("the engine did not end within %.0f s" % timeout)
         finally:
-            self.out.close()
+            self.release()
+
+    def release(self):
+        """Closes the output and removes the engine's copy; the log stays."""
+        self.out.close()
+        try:
+            os.remove(self.exe)
+        except OSError:
+            pass
 
     def running(self):
         return self.proc.poll() is None
@@ -744,7 +759,7 @@ class Engine:
         if self.proc.poll() is None:
             self.proc.kill()
             self.proc.wait()
-        self.out.close()
+        self.release()
 
 
 def other_build(cli):
