@@ -415,16 +415,23 @@ class Peer:
             left = deadline - time.monotonic()
             if left <= 0:
                 return None
-            self.sock.settimeout(left)
-            try:
-                data = self.sock.recv(65536)
-            except socket.timeout:
+            if not self._read(left):
                 return None
-            except OSError:
-                data = b""
-            if not data:
-                self.ended = True
-            self.deframer.feed(data)
+
+    def _read(self, wait):
+        """Takes in what arrives within `wait` seconds (noting the end of
+        the connection); False when nothing did."""
+        self.sock.settimeout(wait)
+        try:
+            data = self.sock.recv(65536)
+        except socket.timeout:
+            return False
+        except OSError:
+            data = b""
+        if not data:
+            self.ended = True
+        self.deframer.feed(data)
+        return True
 
     def receive(self, timeout=10.0):
         """The next message, decoded; None when none came in time."""
@@ -462,18 +469,8 @@ class Peer:
     def is_open(self, wait=0.05):
         """False once the other side has ended the connection; what arrived
         before stays to be received."""
-        if self.ended:
-            return False
-        self.sock.settimeout(wait)
-        try:
-            data = self.sock.recv(65536)
-        except socket.timeout:
-            return True
-        except OSError:
-            data = b""
-        if not data:
-            self.ended = True
-        self.deframer.feed(data)
+        if not self.ended:
+            self._read(wait)
         return not self.ended
 
     def close(self):
