@@ -44,6 +44,20 @@ Seeds shownLevels() {
         }
         l.startX = INT_MAX;
     });
+    // Ambience whose volumes, areas and waits lie at the ends of their ranges.
+    damaged("ambience-at-the-ends", [](WwdLevel& l) {
+        const int32_t ends[] = {INT_MIN, -1, 0, INT_MAX};
+        for (int i = 0; i < 8; ++i) {
+            WwdObject o;
+            o.logic = "GlobalAmbientSound";
+            o.animation = i % 2 ? "LEVEL_AMBIENT_WIND" : "AMBIENT_DRIP";
+            o.value4 = ends[i % 4];
+            o.extra1 = ends[i % 4], o.extra2 = ends[(i + 1) % 4], o.extra3 = ends[(i + 2) % 4];
+            o.extra4 = ends[(i + 3) % 4];
+            o.rect1 = {ends[i % 4], ends[(i + 2) % 4], i < 4 ? 0 : ends[(i + 1) % 4], ends[(i + 3) % 4]};
+            l.mainPlane().objects.push_back(o);
+        }
+    });
     return s;
 }
 
