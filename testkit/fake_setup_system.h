@@ -37,6 +37,11 @@ public:
         return it == resources.end() ? std::vector<uint8_t>() : it->second;
     }
     std::string runningProgram() override { return running; }
+    std::map<std::string, std::string> aliases;  // another path of the same file
+    bool sameFile(const std::string& a, const std::string& b) override {
+        auto it = aliases.find(a);
+        return files.count(b) && it != aliases.end() && it->second == b;
+    }
     std::vector<std::string> cdRoots() override { return cdDrives; }
 
     bool fileExists(const std::string& path) override { return files.count(path) != 0; }

@@ -93,7 +93,9 @@ std::string directShortcutArguments(const std::string& gameDir) {
 }
 
 std::vector<RegistryValue> uninstallValues(const SetupPlaces& places, const std::string& gameDir) {
-    std::string copy = "\"" + places.inInstallDir("clayforge-setup.exe") + "\"";
+    std::string copy = places.inInstallDir("clayforge-setup.exe");
+    copy.insert(copy.begin(), '"');
+    copy += '"';
     auto text = [](const char* name, std::string value) { return RegistryValue{name, false, std::move(value), 0}; };
     return {
         text("DisplayName", "clayforge"),
@@ -225,7 +227,7 @@ std::string Installer::install(const std::string& gameDir, bool desktop, const s
 
     std::string copy = places_.inInstallDir("clayforge-setup.exe");
     std::string running = sys_.runningProgram();
-    if (!sameWindowsPath(running, copy)) {
+    if (!sameWindowsPath(running, copy) && !sys_.sameFile(running, copy)) {
         if (running.empty() || copyReplacing(running, copy) != 0) return "Could not write " + copy + ".";
         record(SetupItem::SetupCopy);
     }
@@ -315,7 +317,8 @@ Uninstalled Installer::uninstall(const std::string& systemDir) {
 
     std::string copy = places_.inInstallDir("clayforge-setup.exe");
     if (record_.has(SetupItem::SetupCopy)) {
-        if (sameWindowsPath(sys_.runningProgram(), copy)) {
+        std::string running = sys_.runningProgram();
+        if (sameWindowsPath(running, copy) || sys_.sameFile(running, copy)) {
             result.deferred = deferredRemoval(systemDir, copy, dir);
             if (result.deferred) record_.remove(SetupItem::SetupCopy);
             else sys_.log("Setup-Kopie bleibt, ihr Pfad ist für cmd.exe ungeeignet: " + copy);

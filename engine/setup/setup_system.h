@@ -36,6 +36,9 @@ public:
     virtual std::vector<uint8_t> resource(int id) = 0;
     // The path of the running setup program.
     virtual std::string runningProgram() = 0;
+    // True when both paths name one existing file (also through another
+    // drive or folder mapping).
+    virtual bool sameFile(const std::string& a, const std::string& b) = 0;
     // "X:" of every CD-ROM drive, A to Z.
     virtual std::vector<std::string> cdRoots() = 0;
 
@@ -54,6 +57,7 @@ public:
     virtual bool deleteFile(const std::string& path) = 0;
     // Removes the folder only when it is empty.
     virtual void removeEmptyFolder(const std::string& path) = 0;
+    // A small file (the setup's record); nothing when it cannot be read.
     virtual std::optional<std::vector<uint8_t>> readFile(const std::string& path) = 0;
 
     virtual bool createShortcut(const Shortcut& link) = 0;

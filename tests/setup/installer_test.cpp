@@ -370,6 +370,19 @@ TEST_F(SetupTest, UninstallFromTheInstalledCopyLeavesItForTheDeferredCommand) {
     EXPECT_TRUE(sys.fileExists(in("clayforge-setup.exe")));
     EXPECT_FALSE(sys.fileExists(in("setup-record.txt")));
 
+    // The same copy reached through another path (a mapped drive) is the
+    // installed one too: it is neither copied onto itself nor deleted while it runs.
+    sys.running = "C:\\Downloads\\clayforge-setup.exe";
+    ASSERT_EQ(installer.install(game, false, ""), "");
+    sys.running = "Z:\\home\\ann\\clayforge\\clayforge-setup.exe";
+    sys.aliases[sys.running] = in("clayforge-setup.exe");
+    sys.files[sys.running] = bytes("not a file the fake copies from");
+    ASSERT_EQ(installer.install(game, false, ""), "");
+    EXPECT_EQ(sys.text(in("clayforge-setup.exe")), "the setup itself");
+    result = installer.uninstall("C:\\windows\\system32");
+    ASSERT_TRUE(result.deferred);
+    EXPECT_TRUE(sys.fileExists(in("clayforge-setup.exe")));
+
     // A copy whose path the interpreter would expand stays where it is.
     FakeSetupSystem odd;
     odd.resources = sys.resources;
