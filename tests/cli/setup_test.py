@@ -387,13 +387,27 @@ def test_exit_codes():
             print("skipped: the dialog needs an X display and xdotool")
             return
         # The dialog and the interactive uninstall end with 0.
-        eq(dialog_run(wine, [], "^clayforge %s Setup$" % re.escape(version), ["Escape"]), 0, "dialog")
+        dialog = "^clayforge %s Setup$" % re.escape(version)
+        box = "^clayforge Setup$"
+        eq(dialog_run(wine, [], [(dialog, "Escape")]), 0, "dialog")
         if has_launcher():
-            eq(wine.setup("/S", "/game", windows_path(game), "/force").returncode, 0, "install")
-            folder = wine.unix(wine.registry()["InstallLocation"][1])
-            eq(dialog_run(wine, ["/uninstall"], "^clayforge Setup$", ["Return", "Return"]), 0, "interactive uninstall")
+            # Install from the dialog: the folder typed into the focused box,
+            # Return for Install, Yes for the unknown version, No for opening
+            # the launcher, Escape to close.
+            steps = [(dialog, "type:" + windows_path(game)), (dialog, "Return"), (box, "y"), (box, "n"),
+                     (dialog, "Escape")]
+            eq(dialog_run(wine, [], steps), 0, "install from the dialog")
+            values = wine.registry()
+            eq(values["ZorbitDir"], ("REG_SZ", windows_path(game)), "the dialog's game folder")
+            folder = wine.unix(values["InstallLocation"][1])
+            eq(read(os.path.join(folder, "clayforge.exe")) == read(cli.engine), True, "installed from the dialog")
+            eq(read_link(os.path.join(wine.home, "clayforge.lnk"))["target"],
+               values["InstallLocation"][1] + "\\clayforge-launcher.exe", "the dialog's desktop shortcut")
+            eq(dialog_run(wine, ["/uninstall"], [(box, "n")]), 0, "interactive uninstall declined")
+            eq(os.path.exists(os.path.join(folder, "clayforge.exe")), True, "kept when declined")
+            eq(dialog_run(wine, ["/uninstall"], [(box, "Return"), (box, "Return")]), 0, "interactive uninstall")
             eq(os.path.exists(os.path.join(folder, "clayforge.exe")), False, "removed by the interactive uninstall")
-        eq(dialog_run(wine, ["/uninstall"], "^clayforge Setup$", ["n"]), 0, "interactive uninstall declined")
+            eq(os.path.exists(os.path.join(wine.home, "clayforge.lnk")), False, "the desktop shortcut")
     finally:
         wine.clean()
 
@@ -402,26 +416,33 @@ def xdotool(*args):
     return subprocess.run(["xdotool"] + [str(a) for a in args], capture_output=True, timeout=10).stdout.decode()
 
 
-def dialog_run(wine, args, title, keys):
-    """Runs the setup with a window, presses each key in the window of that
-    title as it appears, and gives the exit code."""
+def dialog_run(wine, args, steps):
+    """Runs the setup with a window; for each (title, key) waits for a
+    window of that title, presses the key (or types the text after
+    "type:") in it, and gives the exit code."""
     proc = subprocess.Popen(["wine", SETUP] + args, env=wine.environ(), stdout=subprocess.DEVNULL,
                             stderr=subprocess.DEVNULL)
     try:
-        for key in keys:
+        for title, key in steps:
             end = time.time() + 30
             wid = []
             while not wid and time.time() < end and proc.poll() is None:
                 wid = xdotool("search", "--onlyvisible", "--name", title).split()
                 time.sleep(0.3)
-            eq(bool(wid), True, "a window titled " + title)
+            eq(bool(wid), True, "a window titled %s for %s" % (title, key))
             xdotool("windowactivate", "--sync", wid[-1])
             xdotool("windowfocus", "--sync", wid[-1])
             time.sleep(0.3)
+            if key.startswith("type:"):
+                xdotool("type", "--delay", "20", key[5:])
+                time.sleep(0.5)
+                continue
+            before = set(xdotool("search", "--onlyvisible", "--name", "clayforge").split())
             xdotool("key", key)
+            # Each key closes a window or opens one.
             end = time.time() + 10
-            while time.time() < end and proc.poll() is None and wid[-1] in xdotool(
-                    "search", "--onlyvisible", "--name", title).split():
+            while time.time() < end and proc.poll() is None and before == set(
+                    xdotool("search", "--onlyvisible", "--name", "clayforge").split()):
                 time.sleep(0.2)
         return proc.wait(timeout=30)
     finally:
