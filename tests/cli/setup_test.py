@@ -129,9 +129,9 @@ class Wine:
         eq(len(found), 1, "one user's local application data folder")
         return found[0]
 
-    def setup(self, *args, exe=SETUP, extra=None, timeout=120):
+    def setup(self, *args, exe=SETUP, extra=None, cwd=None, timeout=120):
         return subprocess.run(["wine", exe] + list(args), env=self.environ(extra), capture_output=True,
-                              timeout=timeout)
+                              cwd=cwd, timeout=timeout)
 
     def registry(self):
         """The uninstall entry's values as {name: (type, text)}; None when the key is missing."""
@@ -282,7 +282,8 @@ def test_silent_install_and_uninstall():
                 f.write(name.encode())
         with open(os.path.join(folder, "clayforge.exe"), "wb") as f:
             f.write(b"damaged")
-        r = wine.setup("/S", "/game", windows_path(game), "/force")
+        # (The game folder given relative to the current folder is stored whole.)
+        r = wine.setup("/S", "/game", os.path.basename(game), "/force", cwd=os.path.dirname(game))
         eq(r.returncode, 0, "reinstall")
         eq(read(os.path.join(folder, "clayforge.exe")) == read(cli.engine), True, "the repaired engine")
         for name in USER_FILES:
