@@ -233,13 +233,12 @@ def test_silent_install_and_uninstall():
             "THIRD_PARTY.txt": read(os.path.join(SOURCE, "setup", "documents", "THIRD_PARTY.txt")),
             "MOVIEZ/ZORBIT.FEC": read(os.path.join(game, "MOVIEZ", "ZORBIT.FEC")),
         }
-        launcher = os.path.join(os.path.dirname(cli.engine), "launcher", "clayforge-launcher.exe")
+        launcher = os.path.join(os.path.dirname(cli.engine), "clayforge-launcher.exe")
+        expected["clayforge-launcher.exe"] = read(launcher)
         for name, data in expected.items():
             eq(read(os.path.join(folder, name)) == data, True, name + " is the built file")
-        if os.path.exists(launcher):
-            eq(read(os.path.join(folder, "clayforge-launcher.exe")) == read(launcher), True, "the launcher")
         installed = tree(folder)
-        eq(installed, set(expected) | {"MOVIEZ", "clayforge-launcher.exe", "setup-record.txt"}, "installed files")
+        eq(installed, set(expected) | {"MOVIEZ", "setup-record.txt"}, "installed files")
 
         # The uninstall entry.
         copy = '"%s\\clayforge-setup.exe"' % install_dir
