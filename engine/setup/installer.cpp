@@ -294,7 +294,6 @@ Uninstalled Installer::uninstall(const std::string& systemDir) {
                            SetupItem::MovieLow}) {
         if (record_.has(item) && sys_.deleteFile(places_.inInstallDir(recordName(item)))) record_.remove(item);
     }
-    sys_.removeEmptyFolder(places_.inInstallDir("MOVIEZ"));
 
     if (!places_.startMenuDir.empty()) {
         if (record_.has(SetupItem::StartLink) && sys_.deleteFile(joinFolder(places_.startMenuDir, startLinkName)))
@@ -327,6 +326,14 @@ Uninstalled Installer::uninstall(const std::string& systemDir) {
         }
     }
     saveRecord();
+    // Files left beside their targets by an install that was killed while
+    // writing them are the setup's own too.
+    for (const EmbeddedFile& f : embeddedFiles) sys_.deleteFile(temporaryBeside(places_.inInstallDir(f.name)));
+    for (const MoviePack& p : moviePacks)
+        sys_.deleteFile(temporaryBeside(places_.inInstallDir(std::string("MOVIEZ\\") + p.name)));
+    sys_.deleteFile(temporaryBeside(copy));
+    sys_.deleteFile(temporaryBeside(places_.inInstallDir(installRecordFile)));
+    sys_.removeEmptyFolder(places_.inInstallDir("MOVIEZ"));
     if (!result.deferred) sys_.removeEmptyFolder(dir);
 
     sys_.log("deinstalliert");

@@ -276,9 +276,12 @@ TEST_F(SetupTest, UninstallRemovesExactlyWhatWasInstalledAndKeepsThePlayersFiles
     EXPECT_EQ(sys.logLines.back(), "deinstalliert");
     EXPECT_TRUE(sys.logged("Deinstallieren aus " + dir));
 
-    // Nothing of the player's left: the folders go too.
+    // Nothing of the player's left: the folders go too, with what a killed
+    // install left beside its targets.
     for (const char* name : players) sys.files.erase(in(name));
     sys.files.erase(menu + "\\readme.lnk");
+    for (const char* name : {"clayforge.exe.tmp", "MOVIEZ\\ZORBITLO.FEC.tmp", "setup-record.txt.tmp"})
+        sys.files[in(name)] = bytes("part");
     ASSERT_EQ(installer.uninstall("C:\\windows\\system32").error, "");
     EXPECT_FALSE(sys.folderExists(dir));
     EXPECT_FALSE(sys.folderExists(menu));
