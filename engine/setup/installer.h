@@ -81,8 +81,8 @@ public:
     Uninstalled uninstall(const std::string& systemDir);
 
 private:
-    // Writes the bytes beside the target and renames them into place, so
-    // that a failure never leaves a truncated file; 0 or the error code.
+    // Both write beside the target and rename into place, so that a failure
+    // never leaves a truncated file; copyReplacing gives 0 or the error code.
     bool replaceFile(const std::string& path, const std::vector<uint8_t>& bytes);
     uint32_t copyReplacing(const std::string& source, const std::string& dest);
     void record(SetupItem item);

@@ -111,6 +111,24 @@ TEST_F(SetupTest, AnEmptyStartMenuOrDesktopFolderFailsItsStep) {
     EXPECT_EQ(noDesktop.install(game, false, ""), "");
 }
 
+TEST_F(SetupTest, AShortcutThatCannotBeSavedFailsItsStep) {
+    struct Case {
+        std::string link;
+        std::string error;
+    } cases[] = {
+        {menu + "\\clayforge.lnk", "Could not create the Start menu shortcuts."},
+        {menu + "\\clayforge (direct).lnk", "Could not create the Start menu shortcuts."},
+        {desktop + "\\clayforge.lnk", "Could not create the desktop shortcut."},
+    };
+    for (const Case& c : cases) {
+        FakeSetupSystem s = sys;
+        s.failLinks.insert(c.link);
+        Installer inst(s, installer.places());
+        EXPECT_EQ(inst.install(game, true, ""), c.error) << c.link;
+        EXPECT_FALSE(s.keyExists) << c.link;
+    }
+}
+
 TEST_F(SetupTest, InstallWritesProgramsDocumentsShortcutsAndTheUninstallEntry) {
     ASSERT_EQ(installer.install(game + "\\", true, ""), "");
     const char* names[] = {"clayforge.exe", "clayforge-launcher.exe", "LICENSE.txt", "NOTICE.txt", "THIRD_PARTY.txt"};
