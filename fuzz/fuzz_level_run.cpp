@@ -3,7 +3,8 @@
 // executable texts, and played for a few seconds with the mouse and the
 // keys a player uses (orders, a box, the bar's tabs and sides, bookmarks,
 // exits, the quit question), drawing the view, the status bar with its
-// overview map and the overlays every few steps.
+// overview map and the overlays every few steps. The level is heard through
+// a recording sink, so its sounds, voices and ambience are placed and timed.
 
 #include <cstdint>
 #include <exception>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/recording_sink.h"
 #include "engine/data/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/data/rez_archive.h"
@@ -19,7 +21,7 @@
 #include "engine/platform/frame_input.h"
 #include "engine/play/level_run.h"
 #include "engine/play/level_settings.h"
-#include "engine/play/level_sounds.h"
+#include "engine/play/sink_level_sounds.h"
 #include "engine/render/surface.h"
 #include "fuzz/scratch_folder.h"
 #include "testkit/demo/demo_folder.h"
@@ -87,10 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     Demo& d = demo();
     writeFile(d.levelPath, std::vector<uint8_t>(data, data + size));
-    LevelSounds silent;
+    RecordingSink sink(d.archives.get());
+    SinkLevelSounds sounds(sink);
     std::unique_ptr<LevelRun> run;
     try {
-        run = std::make_unique<LevelRun>(*d.archives, d.levelPath, kWidth, kHeight, silent, LevelSettings{},
+        run = std::make_unique<LevelRun>(*d.archives, d.levelPath, kWidth, kHeight, sounds, LevelSettings{},
                                          d.resources);
     } catch (const std::exception&) {
         return 0;  // a level that cannot be set up is refused like any other file
@@ -105,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (input.esc && !run->cancelSomething()) run->openQuitQuestion(input);
         (void)run->handleInput(input, 20);
         run->step(20, input);
+        sink.takeCalls();
         (void)run->takeKeyActions();
         (void)run->takeSecretLevel();
         if (i % 8 == 0) run->render(surface);

@@ -3,11 +3,15 @@
 #include <atomic>
 #include <exception>
 #include <fstream>
+#include <random>
 
 namespace zorbit::test {
 
 namespace {
 std::atomic<int> counter{0};
+// Test programs of several checkouts may run the same test at the same
+// time on one machine; a number drawn once per program keeps their folders apart.
+const unsigned run = std::random_device{}();
 }
 
 ScratchDir::ScratchDir() {
@@ -15,7 +19,8 @@ ScratchDir::ScratchDir() {
     std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "scratch";
     for (char& c : name)
         if (c == '/' || c == '\\') c = '_';
-    auto base = std::filesystem::temp_directory_path() / ("clayforge-test-" + name + "-" + std::to_string(counter++));
+    auto base = std::filesystem::temp_directory_path() / ("clayforge-test-" + name + "-" + std::to_string(run) + "-" +
+                                                            std::to_string(counter++));
     std::filesystem::remove_all(base);
     std::filesystem::create_directories(base);
     path_ = base.string();

@@ -8,6 +8,7 @@
 
 #include "engine/data/files.h"
 #include "engine/formats/smacker.h"
+#include "engine/render/movie_frame.h"
 #include "engine/render/surface.h"
 #include "tools/tool_command.h"
 
@@ -71,9 +72,7 @@ ToolCommand smk("smk", "PACK --list | PACK N OUTDIR", [](const Args& a) {
     std::filesystem::create_directories(a[2]);
     Surface surface(movie.width(), movie.height());
     for (int32_t f = 0; movie.nextFrame(); ++f) {
-        for (int32_t y = 0; y < movie.height(); ++y)
-            for (int32_t x = 0; x < movie.width(); ++x)
-                surface.setPixel(x, y, movie.palette()[movie.pixels()[static_cast<size_t>(y * movie.width() + x)]]);
+        drawMovieFrame(surface, movie);  // at its own size: pixel for pixel
         char name[32];
         std::snprintf(name, sizeof name, "frame%04d.bmp", f);
         surface.saveBmp(joinPath(a[2], name));

@@ -16,8 +16,7 @@ uint32_t Mixer::play(std::shared_ptr<const SoundClip> clip, float volume, bool l
         voices_.erase(oldest);
     }
     MixerVoice v;
-    v.playId = nextId_;
-    nextId_ = nextId_ == 0xFFFFFFFFu ? 1 : nextId_ + 1;
+    v.playId = takePlayId();
     v.clip = std::move(clip);
     v.step = (uint64_t(v.clip->sampleRate) << 32) / rate_;
     v.volume = volume;
@@ -25,6 +24,24 @@ uint32_t Mixer::play(std::shared_ptr<const SoundClip> clip, float volume, bool l
     v.loop = loop;
     voices_.push_back(std::move(v));
     return voices_.back().playId;
+}
+
+// After the counter wraps, a sound started long ago may still hold a low
+// id (a looping ambience does for the whole level): handing it out again
+// would make one stop() silence two sounds. At most 32 ids are live, so the
+// search ends quickly.
+uint32_t Mixer::takePlayId() {
+    for (;;) {
+        const uint32_t id = nextId_;
+        nextId_ = nextId_ == 0xFFFFFFFFu ? 1 : nextId_ + 1;
+        if (std::none_of(voices_.begin(), voices_.end(), [id](const MixerVoice& v) { return v.playId == id; }))
+            return id;
+    }
+}
+
+void Mixer::setNextPlayId(uint32_t id) {
+    std::lock_guard<std::mutex> guard(lock_);
+    nextId_ = id ? id : 1;
 }
 
 void Mixer::setVolume(uint32_t playId, float volume) {

@@ -41,10 +41,15 @@ public:
     int64_t positionMs(uint32_t playId) const;
 
     size_t voiceCount() const;
+    // Where the play ids go on from (0 reads as 1); ids still playing are
+    // skipped all the same. Lets a test reach the wrap past 4294967295.
+    void setNextPlayId(uint32_t id);
     uint64_t clippedSamples() const;
     void setMasterGain(float gain);
 
 private:
+    uint32_t takePlayId();
+
     const uint32_t rate_;
     mutable std::mutex lock_;
     float masterGain_ = 1;

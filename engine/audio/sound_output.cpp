@@ -34,6 +34,7 @@ void SoundOutput::start(const SoundDeviceOpener& openDevice) {
         device_ = openDevice(rate, bufferBytes_, [](const std::string& line) {
             logMessage("Ton: %s, Ausgabe läuft trotzdem", line.c_str());
         });
+        if (!device_) throw std::runtime_error("DirectSound: kein Gerät");
         uint32_t play = 0, write = 0;
         if (!device_->cursors(play, write)) throw std::runtime_error("DirectSound: Puffer verloren");
         writeOffset_ = write % bufferBytes_;

@@ -43,7 +43,7 @@ WavData parseWav(ByteView bytes) {
         throw std::runtime_error("WAV: " + std::to_string(wav.channels) + " Kanäle nicht unterstützt");
     if (wav.bitsPerSample != 8 && wav.bitsPerSample != 16)
         throw std::runtime_error("WAV: " + std::to_string(wav.bitsPerSample) + " Bit nicht unterstützt");
-    if (wav.sampleRate < 4000 || wav.sampleRate > 96000)
+    if (!playableSampleRate(wav.sampleRate))
         throw std::runtime_error("WAV: unplausible Abtastrate " + std::to_string(wav.sampleRate));
     return wav;
 }

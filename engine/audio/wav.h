@@ -32,6 +32,9 @@ struct SoundClip {
     }
 };
 
+// The sample rates the sound output plays (others are refused as implausible).
+constexpr bool playableSampleRate(uint32_t rate) { return rate >= 4000 && rate <= 96000; }
+
 WavData parseWav(ByteView bytes);
 std::shared_ptr<SoundClip> makeSoundClip(const WavData& wav);
 

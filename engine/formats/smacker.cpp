@@ -63,6 +63,52 @@ struct BigTreeReader {
     }
 };
 
+// The decoding tables of a tree read. A table covers the next bits of the
+// code up to the depth of the subtree it starts at (at most kRootBits for
+// the root, kInnerBits below), so their total size stays a small multiple
+// of the tree's, whatever shape damaged data gives it.
+void buildLookup(SmackerBigTree& tree) {
+    const std::vector<SmackerBigTree::Node>& n = tree.nodes;
+    // Children follow their parent, so one backward pass gives every depth.
+    std::vector<uint16_t> depth(n.size(), 0);
+    for (size_t i = n.size(); i-- > 0;)
+        if (n[i].kind == 0)
+            depth[i] = static_cast<uint16_t>(1 + std::max(depth[i + 1], depth[static_cast<size_t>(n[i].one)]));
+    tree.lookup.clear();
+    struct Pending {
+        size_t node;
+        uint32_t bits, offset;
+    };
+    std::vector<Pending> todo;
+    auto table = [&](size_t node, uint32_t limit) {
+        const uint32_t bits = std::min<uint32_t>(depth[node], limit);
+        const uint32_t offset = static_cast<uint32_t>(tree.lookup.size());
+        tree.lookup.resize(tree.lookup.size() + (size_t{1} << bits));
+        todo.push_back({node, bits, offset});
+        return std::pair<uint32_t, uint32_t>(bits, offset);
+    };
+    tree.rootBits = table(0, SmackerBigTree::kRootBits).first;
+    while (!todo.empty()) {
+        const Pending p = todo.back();
+        todo.pop_back();
+        for (uint32_t pattern = 0; pattern < (1u << p.bits); ++pattern) {
+            size_t i = p.node;
+            uint32_t taken = 0;
+            while (n[i].kind == 0 && taken < p.bits)
+                i = (pattern >> taken++) & 1 ? static_cast<size_t>(n[i].one) : i + 1;
+            uint32_t e;
+            if (n[i].kind != 0) {
+                e = taken | static_cast<uint32_t>(n[i].kind) << 5 | static_cast<uint32_t>(n[i].value) << 8;
+            } else {
+                // Only this pattern reaches node i: its table is made once.
+                const auto [bits, offset] = table(i, SmackerBigTree::kInnerBits);
+                e = taken | bits << 7 | offset << 11;
+            }
+            tree.lookup[p.offset + pattern] = e;
+        }
+    }
+}
+
 void readBigTree(BitReader& in, SmackerBigTree& tree) {
     tree.nodes.clear();
     if (!in.bit()) return;
@@ -70,40 +116,25 @@ void readBigTree(BitReader& in, SmackerBigTree& tree) {
     for (auto& e : r.esc) e = static_cast<uint16_t>(in.bits(16));
     r.node(0);
     in.bit();
-    const int bits = SmackerBigTree::kLookupBits;
-    tree.lookup.resize(size_t{1} << bits);
-    for (uint32_t pattern = 0; pattern < tree.lookup.size(); ++pattern) {
-        size_t i = 0;
-        uint32_t taken = 0;
-        while (tree.nodes[i].kind == 0 && taken < static_cast<uint32_t>(bits))
-            i = (pattern >> taken++) & 1 ? static_cast<size_t>(tree.nodes[i].one) : i + 1;
-        tree.lookup[pattern] = static_cast<uint32_t>(i) << 5 | taken;
-    }
+    buildLookup(tree);
 }
 
 inline uint16_t get(SmackerBigTree& t, BitReader& in) {
     if (t.nodes.empty()) return 0;
-    const SmackerBigTree::Node* n = t.nodes.data();
-    // The first bits through the lookup table, the rest of a long code from
-    // a 32-bit window, so the reader is touched once per value.
-    uint32_t window = in.peek(32);
-    const uint32_t e = t.lookup[window & ((1u << SmackerBigTree::kLookupBits) - 1)];
-    size_t i = e >> 5;
-    uint32_t taken = e & 31;
-    for (int steps = static_cast<int>(taken); n[i].kind == 0; ++steps) {
-        if (steps >= 512) {
-            in.skip(taken);
-            return 0;
-        }
-        if (taken == 32) {
-            in.skip(32);
-            window = in.peek(32);
-            taken = 0;
-        }
-        i = (window >> taken++) & 1 ? static_cast<size_t>(n[i].one) : i + 1;
+    // One table per piece of the code: a short code takes one look-up, a
+    // long one a few, and the reader is touched once per table. A code is
+    // at most as long as the tree is deep (256), well inside the 512 steps
+    // a walk may take.
+    uint32_t bits = t.rootBits, offset = 0, e;
+    for (;;) {
+        e = t.lookup[offset + in.peek(static_cast<int>(bits))];
+        in.skip(e & 31u);
+        if (e & 0x60u) break;
+        bits = (e >> 7) & 15u;
+        offset = e >> 11;
     }
-    in.skip(taken);
-    uint16_t v = n[i].kind == 1 ? n[i].value : t.recent[n[i].value];
+    uint16_t v = static_cast<uint16_t>(e >> 8);
+    if (e & 0x40u) v = t.recent[v];
     if (v != t.recent[0]) {
         t.recent[2] = t.recent[1];
         t.recent[1] = t.recent[0];

@@ -33,10 +33,14 @@ public:
         uint8_t kind = 0;    // 0 inner, 1 leaf, 2 escape
     };
     std::vector<Node> nodes;  // empty: the tree is absent and every value is 0
-    // For every pattern of the next kLookupBits bits: the node reached
-    // (bits 5 and up) and the bits taken to reach it (bits 0-4).
-    static constexpr int kLookupBits = 10;
+    // Decoding tables, the root's first: an entry per pattern of a table's
+    // next bits gives the bits taken (bits 0-4) and either the value reached
+    // (kind 1 or 2 in bits 5-6, value or escape slot in bits 8-23) or, for a
+    // code that goes on (kind 0), the bit count (bits 7-10) and the offset
+    // (bits 11 and up) of the table that continues it.
+    static constexpr int kRootBits = 11, kInnerBits = 6;
     std::vector<uint32_t> lookup;
+    uint32_t rootBits = 0;
     std::array<uint16_t, 3> recent{};
 };
 

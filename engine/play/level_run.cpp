@@ -25,7 +25,6 @@ constexpr int64_t helpDelayMs = 1160;
 constexpr int64_t battleMessageMs = 5000;
 // Level objects this far outside the view still sound their animation events.
 constexpr int32_t soundMargin = 64;
-const char* const curseMusic = "GAME/MIDIZ/CURSE.XMI";
 
 ByteView readLevelBytes(const GameArchives& archives, const std::string& path, std::vector<uint8_t>& loose) {
     if (archives.find(path) || !fileExists(path)) return archives.read(path);
@@ -83,7 +82,13 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
 
     logLevelViewReport(*view_, 0);
 
-    sounds_.playLevelMusic(path_);
+    music_ = levelMusic(path_, s.area());
+    ambience_ = Ambience(ambientEmitters(*level_, s.area()));
+    if (sounds_.audible()) {
+        sounds_.setView(soundView());
+        sounds_.playMusic(music_);
+        resetAmbience();
+    }
 
     // The player's own exits first, so that H and Tab visit them before the others.
     const WwdPlane& plane = level_->mainPlane();
@@ -108,6 +113,14 @@ int32_t LevelRun::playWidth() const {
 }
 
 int32_t LevelRun::playLeft() const { return bar_->mode() == bar::left ? bar::width : 0; }
+
+SoundView LevelRun::soundView() const {
+    return SoundView{cameraX_ - playLeft(), cameraY_, double(width_), double(height_)};
+}
+
+std::pair<double, double> LevelRun::listener() const {
+    return {cameraX_ + playWidth() / 2.0, cameraY_ + height_ / 2.0};
+}
 
 void LevelRun::setCamera(double x, double y) {
     // Scripts and the command line may name any position; picture arithmetic stays in 32 bits.
@@ -203,6 +216,7 @@ bool LevelRun::backToCheckpoint() {
     helpAt_ = -1;
     waiting_.clear();  // the record's future is given up with the return
     sounds_.stopAll();
+    resetAmbience();
     logMessage("zurück zum Kontrollpunkt (Levelzeit %u ms)", static_cast<uint32_t>(levelTime_));
     setPaused(false);
     return true;
@@ -283,7 +297,7 @@ ResultRecord LevelRun::result(bool won) const {
 
 void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
     levelTime_ += stepMs;
-    soundsThisStep_.clear();
+    soundNotices_.newStep();
     if (!helpShown_) {
         controls_->scrollCamera(input, stepMs);
         controls_->step(input);
@@ -293,20 +307,34 @@ void LevelRun::step(uint32_t stepMs, const FrameInput& input) {
         helpShown_ = false;
     }
     advanceGame(stepMs);
-    if (isBattle()) {
-        const Game::Impl& s = game_.state();
-        const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
-        const bool cursed = std::any_of(curses.begin(), curses.end(), [&](uint32_t until) { return until > s.time; });
-        if (cursed != cursedMusic_) {
-            cursedMusic_ = cursed;
-            if (cursed) sounds_.playMusic(curseMusic);
-            else sounds_.playLevelMusic(path_);
-        }
-    }
+    sounds_.setView(soundView());
+    updateCurseMusic();
     applyOutputs();
     handleGameEvents();
     handleHelpAndCheckpoint();
     handleAnimationEvents();
+    if (sounds_.audible()) {
+        const auto [x, y] = listener();
+        ambience_.update(static_cast<int64_t>(levelTime_), x, y, soundRandom_, sounds_);
+    }
+}
+
+void LevelRun::resetAmbience() {
+    if (!sounds_.audible()) return;
+    const auto [x, y] = listener();
+    ambience_.reset(static_cast<int64_t>(levelTime_), x, y, soundRandom_, sounds_);
+}
+
+// A curse is in force while the game's clock is below its timer: the
+// timers keep their end times, they never fall back to 0.
+void LevelRun::updateCurseMusic() {
+    if (!isBattle() || !sounds_.audible()) return;
+    const Game::Impl& s = game_.state();
+    const auto& curses = s.battlePlayers[game_.localPlayer() & 3].curseUntil;
+    const bool cursed = std::any_of(curses.begin(), curses.end(), [&](uint32_t until) { return until > s.time; });
+    if (cursed == cursedMusic_) return;
+    cursedMusic_ = cursed;
+    sounds_.playMusic(cursed ? MusicChoice{"", curseMusic} : music_);
 }
 
 void LevelRun::advanceGame(uint32_t stepMs) {
@@ -329,11 +357,6 @@ void LevelRun::applyOutputs() {
     s.sceneChanges.clear();
 }
 
-void LevelRun::playSoundOnce(const std::string& path, int32_t x, int32_t y) {
-    if (path.empty() || !soundsThisStep_.insert(path).second) return;
-    sounds_.playPositional(path, x, y, 1.0);
-}
-
 void LevelRun::handleGameEvents() {
     Game::Impl& s = game_.state();
     std::vector<GameNotice> notices;
@@ -346,10 +369,10 @@ void LevelRun::handleGameEvents() {
     for (const GameNotice& n : notices) {
         if (n.audience >= 0 && n.audience != local) continue;
         switch (n.kind) {
-            case kNoticeSound: playSoundOnce(n.name, n.x, n.y); break;
+            case kNoticeSound:
             case kNoticeVoice: {
-                const Grunt* g = s.grunt(n.id);
-                sounds_.playVoice(n.id, n.name, n.x, n.y, g && static_cast<int32_t>(g->owner) == local);
+                const Grunt* g = n.kind == kNoticeVoice ? s.grunt(n.id) : nullptr;
+                soundNotices_.playSoundNotice(n, local, g && static_cast<int32_t>(g->owner) == local, sounds_);
                 break;
             }
             case kNoticeEffect: {
@@ -427,11 +450,8 @@ void LevelRun::handleAnimationEvents() {
         if (animationEventsSeen_.insert({name, text}).second)
             logMessage("ANI-Ereignis %s Bild %d: %s", name.c_str(), frame, text.c_str());
         const std::vector<std::string> paths = aniSoundPaths(text, area);
-        if (paths.empty()) return;
-        presentationRandom_ ^= presentationRandom_ << 13;
-        presentationRandom_ ^= presentationRandom_ >> 17;
-        presentationRandom_ ^= presentationRandom_ << 5;
-        sounds_.playPositional(paths[presentationRandom_ % paths.size()], x, y, 1.0);
+        if (paths.empty() || !sounds_.audible()) return;
+        sounds_.playPositional(paths[soundRandom_.next() % paths.size()], x, y, 1.0);
     };
 
     for (const GruntView& v : gruntViewsOf(game_)) {
@@ -444,10 +464,13 @@ void LevelRun::handleAnimationEvents() {
         fire(choice.animation, choice.animationPath, frame, v.x, v.y);
     }
 
-    const int32_t left = static_cast<int32_t>(cameraX_) - soundMargin;
-    const int32_t top = static_cast<int32_t>(cameraY_) - soundMargin;
+    // The whole picture and a margin around it; the camera stays within
+    // its reach, so these sums fit.
+    const SoundView heard = soundView();
+    const int32_t left = static_cast<int32_t>(heard.left) - soundMargin;
+    const int32_t top = static_cast<int32_t>(heard.top) - soundMargin;
     for (const AnimatedItem& item :
-         view_->animatedItemsIn(left, top, left + playWidth() + 2 * soundMargin, top + height_ + 2 * soundMargin,
+         view_->animatedItemsIn(left, top, left + width_ + 2 * soundMargin, top + height_ + 2 * soundMargin,
                                 static_cast<uint32_t>(levelTime_))) {
         const int frame = frameAt(item.animation->timing, item.sinceStart, item.once);
         int& last = itemFrames_.try_emplace(item.sequence, -1).first->second;

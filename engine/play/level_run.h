@@ -22,6 +22,7 @@
 #include "engine/game/game.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/frame_input.h"
+#include "engine/play/ambient_sounds.h"
 #include "engine/play/controls.h"
 #include "engine/play/level_settings.h"
 #include "engine/play/level_sounds.h"
@@ -100,6 +101,8 @@ public:
     Controls& controls() { return *controls_; }
     const Controls& controls() const { return *controls_; }
     LevelSounds& sounds() { return sounds_; }
+    // Starts the ambience afresh at the level clock (after a load).
+    void resetAmbience();
     int32_t levelNumber() const { return levelNumber_; }
     bool isBattle() const { return game_.state().isBattle != 0; }
     // The level clock (64-bit inside; log lines print its low 32 bits).
@@ -136,6 +139,10 @@ public:
     int32_t pictureY(int32_t worldY) const;
 
     QuitButtons quitButtons() const;
+    // The level pixels the picture shows: where positional sounds are heard.
+    SoundView soundView() const;
+    // Where ambience is heard: the middle of the play area.
+    std::pair<double, double> listener() const;
 
     static const char* const battleNames[4];
 
@@ -152,7 +159,7 @@ private:
     void handleHelpAndCheckpoint();
     void handleAnimationEvents();
     void applyOutputs();
-    void playSoundOnce(const std::string& path, int32_t x, int32_t y);
+    void updateCurseMusic();
     void drawTexts(Surface& surface);
     void drawHelpText(Surface& surface);
     void drawPause(Surface& surface);
@@ -197,11 +204,13 @@ private:
     bool cursedMusic_ = false;
 
     // Presentation only: never reaches the simulation.
-    uint32_t presentationRandom_ = 0x2545F491u;
+    SoundRandom soundRandom_;
     std::map<uint64_t, int> itemFrames_;  // view item sequence number → frame last shown
     std::map<int32_t, int> gruntFrames_;  // grunt id → frame last shown
     std::set<std::pair<std::string, std::string>> animationEventsSeen_;
-    std::set<std::string> soundsThisStep_;
+    SoundNotices soundNotices_;
+    MusicChoice music_;
+    Ambience ambience_;
 };
 
 }  // namespace zorbit

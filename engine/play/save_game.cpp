@@ -91,6 +91,7 @@ size_t restoreRecord(LevelRun& run, const SaveRecord& record) {
     run.clearInputState();
     run.setLevelTime(record.time);
     run.setCamera(record.cameraX, record.cameraY);
+    run.resetAmbience();
     return applied;
 }
 

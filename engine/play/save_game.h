@@ -45,8 +45,8 @@ RecordCheck readCheckedRecord(const std::string& path, const GameArchives& archi
 // Brings a freshly started level to the state the record reached: the
 // commands up to the record's time, each at its own time, then the rest of
 // the time; the level view follows every change, nothing is heard, and the
-// level clock, the camera and the input state are as after a load. Later
-// commands wait for the live level to reach their times.
+// level clock, the camera, the input state and the ambience are as after a
+// load. Later commands wait for the live level to reach their times.
 // Gives the number of commands applied.
 size_t restoreRecord(LevelRun& run, const SaveRecord& record);
 

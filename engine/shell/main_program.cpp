@@ -4,13 +4,16 @@
 
 #include "engine/audio/device_sink.h"
 #include "engine/data/files.h"
+#include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
+#include "engine/play/sink_level_sounds.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/frame_timing.h"
 #include "engine/shell/log.h"
+#include "engine/shell/movie_sound.h"
 #include "engine/shell/program_modes.h"
 #include "engine/shell/screen_dissolve.h"
 #include "engine/shell/zorbit_app.h"
@@ -93,6 +96,14 @@ void endOfRun(ZorbitApp& app, const MainLoopReport& report) {
     app.writeRecording();
 }
 
+// The logo and the intro greet a player who starts the game plainly; any
+// run that is told where to go, or runs unattended, goes there at once.
+bool startMoviesWanted(const LaunchOptions& o, const GameOptions& options, bool network) {
+    if (isBackgroundRun() || network || !o.level.empty() || !o.replayPath.empty() || !o.menuTarget.empty())
+        return false;
+    return o.intro == 0 || (o.intro == -1 && !options.skipIntro);
+}
+
 }  // namespace
 
 int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const PlatformServices& platform,
@@ -116,13 +127,26 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     // stay silent and deterministic.
     std::unique_ptr<DeviceSink> sound;
     if (!isBackgroundRun() && o.speed == 1) sound = openDeviceSink(nullptr, &archives);
+    std::unique_ptr<SinkLevelSounds> levelSounds;
+    std::unique_ptr<SinkMenuAudio> menuAudio;
+    if (sound) {
+        levelSounds = std::make_unique<SinkLevelSounds>(*sound);
+        menuAudio = std::make_unique<SinkMenuAudio>(*sound);
+    }
 
-    auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height);
+    // Movies follow the position of their sound in the mix.
+    std::unique_ptr<SinkMovieSound> movieSound;
+    if (sound) movieSound = std::make_unique<SinkMovieSound>(*sound);
+
+    auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height, levelSounds.get());
+    app->setMenuAudio(menuAudio.get());
     app->setBlurBorders(o.blurBorders);
+    app->setMovieSound(movieSound.get());
     if (!isBackgroundRun()) app->openPlayerFiles(executableDirectory());
-    app->setRecordPath(o.recordPath);
 
     bool network = o.host || !o.joinAddress.empty();
+    if (startMoviesWanted(o, app->options(), network)) app->playMovies({"LOGO", "INTRO"});
+    app->setRecordPath(o.recordPath);
     if (o.host) {
         logMessage("zorbit: Netzspiele fehlen noch; -host wird übergangen");
     } else if (!o.joinAddress.empty()) {
@@ -253,6 +277,9 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     // The application goes first, then the sound, then the window (restoring the display),
     // then the surface; the script last.
     app.reset();
+    movieSound.reset();
+    menuAudio.reset();
+    levelSounds.reset();
     sound.reset();
     window.reset();
     surface.reset();

@@ -4,6 +4,7 @@
 
 #include "engine/data/files.h"
 #include "engine/data/game_exe.h"
+#include "engine/formats/smacker.h"
 #include "engine/play/game_options.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/save_game.h"
@@ -35,6 +36,16 @@ std::shared_ptr<const Font> optionalFont(const std::string& path) {
     }
 }
 
+// The game folder's movie pack, else one beside the engine (the setup
+// copies it there).
+std::string findMovies(const std::string& gameFolder) {
+    std::string pack = moviePackIn(gameFolder);
+    if (pack.empty()) pack = moviePackIn(executableDirectory());
+    if (pack.empty()) logMessage("Filme: keine unter %s/MOVIEZ", gameFolder.c_str());
+    else logMessage("Filme: %s", pack.c_str());
+    return pack;
+}
+
 }  // namespace
 
 double scrollPixelsPerSecond(int32_t option) {
@@ -49,6 +60,8 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
     frontend_ = std::make_unique<Frontend>(archives_, *menuPictures_, folder);
     frontend_->setCustomFolder(joinPath(folder, "Custom"));
     frontend_->setPictureSize(width, height);
+    movies_ = std::make_unique<MovieQueue>(findMovies(folder));
+    frontend_->setMovies(!movies_->packPath().empty(), files_.progress().completed);
 }
 
 ZorbitApp::~ZorbitApp() = default;
@@ -66,6 +79,10 @@ void ZorbitApp::loadSharedResources() {
 bool ZorbitApp::startLevel(const std::string& path) {
     loadSharedResources();
     sounds_.stopAll();
+    // The music is forgotten: the level's starts from its intro, also when
+    // the same level starts again, and the menus ask for theirs afresh.
+    sounds_.playMusic(MusicChoice{});
+    musicRequested_.clear();
     const LevelSettings settings =
         levelSettingsFrom({options_.opponent1, options_.opponent2, options_.opponent3}, options_.maxZorbit);
     std::unique_ptr<LevelRun> fresh;
@@ -110,6 +127,14 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
     FrameInput input = raw;
     if (!armed_) input.leftDown = input.rightDown = input.esc = false;
 
+    if (movies_->playing()) {
+        if (movies_->step(stepMs, input)) {
+            // The click that skipped the last movie stays out of the menus.
+            armed_ = false;
+            afterFrontend();
+        }
+        return;
+    }
     if (!pendingLevel_.empty()) {
         const std::string path = pendingLevel_;
         pendingLevel_.clear();
@@ -146,15 +171,23 @@ void ZorbitApp::carryOut(const FrontendAction& action) {
             logMessage("Menü: Spielstand laden");
             loadGame();
             break;
-        case FrontendAction::playMovie: logMessage("Menü: Film %s (Filme fehlen noch)", action.text.c_str()); break;
+        case FrontendAction::playMovie: playMovies({action.text}); break;
         case FrontendAction::none: break;
         default: logMessage("Menü: Netzspiel-Aktion %d (Netzspiele fehlen noch)", action.code); break;
     }
 }
 
+void ZorbitApp::playMovies(const std::vector<std::string>& names) {
+    movies_->play(names);
+    if (!movies_->playing()) return;
+    // The movie brings its own sound; the menus' music comes back after it.
+    musicRequested_.clear();
+    menuAudio_->playMusic("");
+}
+
 void ZorbitApp::afterFrontend() {
     for (const std::string& sound : frontend_->takePendingSounds()) menuAudio_->playSound(sound);
-    if (!level_) {
+    if (!level_ && !movies_->playing()) {
         const std::string music = frontend_->musicWanted();
         if (music != musicRequested_) {
             musicRequested_ = music;
@@ -419,6 +452,10 @@ ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
 }
 
 void ZorbitApp::render(Surface& surface) {
+    if (movies_->playing()) {
+        movies_->render(surface);
+        return;
+    }
     if (level_ && !frontend_->overLevel() && pendingLevel_.empty()) {
         level_->render(surface);
         return;

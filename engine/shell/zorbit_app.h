@@ -26,6 +26,7 @@
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/render/surface.h"
+#include "engine/shell/movie_queue.h"
 
 namespace zorbit {
 
@@ -82,6 +83,12 @@ public:
     Frontend& frontend() { return *frontend_; }
     // The menus' sounds and music go here (silent until set).
     void setMenuAudio(MenuAudio* audio) { menuAudio_ = audio ? audio : &silentMenus_; }
+    // The movies' sound (null: movies keep their own time).
+    void setMovieSound(MovieSound* sound) { movies_->setSound(sound); }
+    // Queues movies by name ("LOGO", "INTRO", "FINAL"); nothing without a movie pack.
+    void playMovies(const std::vector<std::string>& names);
+    bool moviePlaying() const { return movies_->playing(); }
+    const MovieQueue& movies() const { return *movies_; }
 
     // One logic step of stepMs milliseconds.
     void update(uint32_t stepMs, const FrameInput& input);
@@ -90,7 +97,9 @@ public:
 
     // -1 while a level or a movie is shown; otherwise a number that differs
     // between menu screens (a change dissolves).
-    int32_t screenId() const { return levelRunning() && !frontendOverLevel() ? -1 : frontend_->screenId(); }
+    int32_t screenId() const {
+        return moviePlaying() || (levelRunning() && !frontendOverLevel()) ? -1 : frontend_->screenId();
+    }
     bool quitRequested() const { return quit_; }
     bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
@@ -172,6 +181,7 @@ private:
     std::string musicRequested_;
     std::string menuItem_;
     std::string pendingLevel_;  // chosen in the menus, started at the next step
+    std::unique_ptr<MovieQueue> movies_;
 };
 
 }  // namespace zorbit

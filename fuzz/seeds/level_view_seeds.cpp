@@ -7,6 +7,7 @@
 #include "engine/level/wwd.h"
 #include "fuzz/seeds/seed_registry.h"
 #include "testkit/demo/demo_folder.h"
+#include "testkit/demo/demo_sounds.h"
 #include "testkit/wwd_writer.h"
 
 namespace zorbit::fuzzseeds {
@@ -17,6 +18,8 @@ Seeds shownLevels() {
     Seeds s;
     const auto demoLevels = demo::demoLevelFiles();
     for (size_t i = 0; i < demoLevels.size(); ++i) s.push_back({"demo-" + std::to_string(i + 1), demoLevels[i].second});
+    // Ambient sound sources and an animation whose frames name sounds.
+    s.push_back({"demo-ambience", demo::demoAmbienceLevelFile()});
     s.push_back({"sample", writeWwd(sampleLevel(2, 12, 9, 6))});
 
     const std::vector<uint8_t>& first = demoLevels.front().second;
@@ -40,6 +43,20 @@ Seeds shownLevels() {
             objects[i].y = i % 3 ? INT_MAX : INT_MIN;
         }
         l.startX = INT_MAX;
+    });
+    // Ambience whose volumes, areas and waits lie at the ends of their ranges.
+    damaged("ambience-at-the-ends", [](WwdLevel& l) {
+        const int32_t ends[] = {INT_MIN, -1, 0, INT_MAX};
+        for (int i = 0; i < 8; ++i) {
+            WwdObject o;
+            o.logic = "GlobalAmbientSound";
+            o.animation = i % 2 ? "LEVEL_AMBIENT_WIND" : "AMBIENT_DRIP";
+            o.value4 = ends[i % 4];
+            o.extra1 = ends[i % 4], o.extra2 = ends[(i + 1) % 4], o.extra3 = ends[(i + 2) % 4];
+            o.extra4 = ends[(i + 3) % 4];
+            o.rect1 = {ends[i % 4], ends[(i + 2) % 4], i < 4 ? 0 : ends[(i + 1) % 4], ends[(i + 3) % 4]};
+            l.mainPlane().objects.push_back(o);
+        }
     });
     return s;
 }

@@ -12,6 +12,7 @@
 #include "testkit/demo/demo_movies.h"
 #include "testkit/demo/demo_pictures.h"
 #include "testkit/demo/demo_play.h"
+#include "testkit/demo/demo_sounds.h"
 #include "testkit/demo/demo_tiles.h"
 #include "testkit/rez_writer.h"
 #include "testkit/wwd_writer.h"
@@ -283,6 +284,7 @@ DemoFolder makeDemoFolder() {
     addPlayLevels(rez);
     addMenuLevels(rez);
     addMenuPictures(rez);
+    addDemoSounds(rez);
 
     RezWriter zzz;
     zzz.add("AREA1/TILEZ/BACK/001.PID", overlayBackgroundTile());

@@ -89,6 +89,30 @@ TEST(Mixer, StepAndPositionOfLongSounds) {
     EXPECT_EQ(Mixer(0).outputRate(), 22050u);
 }
 
+TEST(Mixer, PlayIdsWrapPastTheLastNumberWithoutZeroOrALiveId) {
+    auto c = clip(22050, 1, {1000, 1000, 1000});
+    Mixer m;
+    const uint32_t first = m.play(c, 1, true, 0), second = m.play(c, 1, true, 0);
+    EXPECT_EQ(std::vector<uint32_t>({first, second}), std::vector<uint32_t>({1, 2}));
+    m.setNextPlayId(0xFFFFFFFEu);
+    EXPECT_EQ(m.play(c, 1, false, 0), 0xFFFFFFFEu);
+    EXPECT_EQ(m.play(c, 1, false, 0), 0xFFFFFFFFu);
+    // 0 is never handed out, and 1 and 2 still loop.
+    const uint32_t wrapped = m.play(c, 1, false, 0);
+    EXPECT_EQ(wrapped, 3u);
+    m.stop(first);
+    EXPECT_EQ(m.positionMs(second), 0) << "stopping one sound leaves the other";
+    EXPECT_EQ(m.positionMs(wrapped), 0);
+    // Once 1 is free it comes round again on the next wrap.
+    m.stop(0xFFFFFFFEu);
+    m.stop(0xFFFFFFFFu);
+    m.setNextPlayId(0xFFFFFFFFu);
+    EXPECT_EQ(m.play(c, 1, false, 0), 0xFFFFFFFFu);
+    EXPECT_EQ(m.play(c, 1, false, 0), 1u);
+    m.setNextPlayId(0);
+    EXPECT_EQ(m.play(c, 1, false, 0), 4u) << "0 reads as 1; 1, 2 and 3 are playing";
+}
+
 TEST(Mixer, VolumeStopAndStopAll) {
     Mixer m;
     auto c = clip(22050, 1, {1000, 1000, 1000});

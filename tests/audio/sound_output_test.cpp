@@ -89,6 +89,31 @@ TEST_F(SoundOutputTest, SilentModeFollowsTheClockAtMostOneSecondPerTurn) {
     EXPECT_NE(log().find("Ton: 0.0 s ausgegeben, 0 Aussetzer\n"), std::string::npos);
 }
 
+TEST_F(SoundOutputTest, ADeviceThatFailsAtTheStartLeavesTheOutputSilent) {
+    class LostBuffer : public FakeDevice {
+        bool cursors(uint32_t&, uint32_t&) override { return false; }
+    };
+    using Warn = std::function<void(const std::string&)>;
+    struct Case {
+        SoundDeviceOpener open;
+        const char* line;
+    } cases[] = {
+        {failing(),
+         "Ton aus (läuft still weiter): DirectSound: DirectSoundCreate8 fehlgeschlagen (HRESULT 0x80070057)"},
+        {[](uint32_t, uint32_t, const Warn&) { return std::unique_ptr<SoundDevice>(); },
+         "Ton aus (läuft still weiter): DirectSound: kein Gerät"},
+        {[](uint32_t, uint32_t, const Warn&) { return std::unique_ptr<SoundDevice>(std::make_unique<LostBuffer>()); },
+         "Ton aus (läuft still weiter): DirectSound: Puffer verloren"},
+    };
+    for (const Case& c : cases) {
+        auto out = std::make_unique<SoundOutput>(archives_.get(), c.open, clock());
+        EXPECT_FALSE(out->deviceActive()) << c.line;
+        EXPECT_NE(out->play("GAME/SOUNDZ/STRIKE", 1, false, 0), 0u);  // the mixer runs on, unheard
+        out.reset();
+        EXPECT_NE(log().find(std::string(c.line) + "\n"), std::string::npos) << c.line;
+    }
+}
+
 TEST_F(SoundOutputTest, DeviceIsFedAheadOfItsCursorAndFallsSilentOnFailure) {
     FakeDevice* device = nullptr;
     auto opener = [&](uint32_t rate, uint32_t bytes, const std::function<void(const std::string&)>&) {

@@ -25,6 +25,7 @@ def test_headless_quit_ends_on_game_time():
     r = run_engine("quit", "-headless", "-quit", "2")
     eq(r.returncode, 0, "exit code")
     eq(r.log, ["zorbit: Spielverzeichnis " + game,
+               "Filme: keine unter %s/MOVIEZ" % game,
                "zorbit: Ende nach 101 Bildern, 101 Schritten, Spielzeit 2020 ms"], "log")
     eq(os.path.exists(os.path.join(r.dir, "zorbit.ini")), False, "settings untouched")
     eq(len([line for line in r.menu_log if line.startswith("Frontend: Schrift fehlt (")]), 4, "missing fonts")
@@ -34,7 +35,8 @@ def test_headless_shot_is_taken_at_its_time_and_ends_the_run():
     shot = os.path.join(cli.work, "shot.bmp")
     r = run_engine("shot", "-headless", "-res", "400x300", "-shot", shot, "-shot-at", "0.5")
     eq(r.returncode, 0, "exit code")
-    eq(r.log[1:], ["Bild gespeichert: %s (Menü)" % shot,
+    eq(r.log[1:], ["Filme: keine unter %s/MOVIEZ" % game,
+                   "Bild gespeichert: %s (Menü)" % shot,
                    "zorbit: Ende nach 25 Bildern, 25 Schritten, Spielzeit 500 ms"], "log")
     with open(shot, "rb") as f:
         header = f.read(54)

@@ -46,7 +46,7 @@ def test_grunt_gallery():
 
 
 def test_every_demo_level_shows_every_picture():
-    for level in ["1", "2", "3", "4", "AREA1/WORLDZ/TRAINING1"]:
+    for level in ["1", "2", "3", "4", "AREA1/WORLDZ/TRAINING1", "9"]:
         log, _ = preview("every-" + level.replace("/", "_"), "-level", level, "-grunts", "-shot-at", "0")
         view = [l for l in log if l.startswith("Levelansicht:")][0]
         m = re.search(r", (\d+) ohne Bild, (\d+) Kacheln fehlen$", view)

@@ -74,8 +74,10 @@ def test_without_a_device_the_run_is_silent_with_its_log_lines():
     eq(sound[1].startswith("Musik aus (läuft still weiter): midiOutOpen fehlgeschlagen (Fehler "), True,
        "silent music: %r" % sound)
     eq(sound[2], "Ton: ohne Ausgabe (still), Musik: ohne MIDI-Gerät (still)", "summary")
-    eq(sound[3].startswith("Ton: 0.0 s ausgegeben, 0 Aussetzer"), True, "end line: %r" % sound)
-    eq(lines[-1], sound[3], "the sound output closes last")
+    # The title screen asks for its music, which this folder lacks.
+    eq(sound[3], "Ton: STATEZ/ATTRACT/SOUNDZ/TITLE.WAV: nicht im Archiv", "the menus are heard")
+    eq(sound[-1].startswith("Ton: 0.0 s ausgegeben, 0 Aussetzer"), True, "end line: %r" % sound)
+    eq(lines[-1], sound[-1], "the sound output closes last")
 
 
 def test_real_directsound_path_feeds_its_buffer():

@@ -9,25 +9,13 @@
 #include "engine/level/tile_rules.h"
 #include "engine/level/wwd.h"
 #include "testkit/demo/demo_folder.h"
-#include "tests/test_support.h"
+#include "tests/demo/demo_archives.h"
 
 namespace zorbit {
 namespace {
 
-class DemoFolderTest : public ::testing::Test {
+class DemoFolderTest : public test::DemoArchivesTest {
 protected:
-    static void SetUpTestSuite() {
-        folder = new testkit::demo::DemoFolder(testkit::demo::makeDemoFolder());
-        dir = new test::ScratchDir();
-        dir->write("ZORBIT.REZ", folder->rez);
-        dir->write("ZORBIT.ZZZ", folder->zzz);
-        archives = GameArchives::open(dir->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete archives;
-        delete dir;
-        delete folder;
-    }
     static std::string frame(const std::string& dir, int n) {
         char buf[32];
         std::snprintf(buf, sizeof buf, "/FRAME%03d.PID", n);
@@ -42,14 +30,7 @@ protected:
         EXPECT_GT(p.height, 0) << path;
         EXPECT_TRUE(p.hasPalette) << path;
     }
-
-    static testkit::demo::DemoFolder* folder;
-    static test::ScratchDir* dir;
-    static GameArchives* archives;
 };
-testkit::demo::DemoFolder* DemoFolderTest::folder = nullptr;
-test::ScratchDir* DemoFolderTest::dir = nullptr;
-GameArchives* DemoFolderTest::archives = nullptr;
 
 TEST_F(DemoFolderTest, IsTheSameOnEveryRun) {
     testkit::demo::DemoFolder again = testkit::demo::makeDemoFolder();

@@ -10,27 +10,15 @@
 #include "engine/level/wwd.h"
 #include "testkit/demo/demo_folder.h"
 #include "testkit/demo/demo_play.h"
-#include "tests/test_support.h"
+#include "tests/demo/demo_archives.h"
 
 namespace zorbit {
 namespace {
 
 uint32_t centre(int32_t tile) { return static_cast<uint32_t>(tile * 32 + 16); }
 
-class DemoPlayLevelsTest : public ::testing::Test {
+class DemoPlayLevelsTest : public test::DemoArchivesTest {
 protected:
-    static void SetUpTestSuite() {
-        testkit::demo::DemoFolder folder = testkit::demo::makeDemoFolder();
-        dir = new test::ScratchDir();
-        dir->write("ZORBIT.REZ", folder.rez);
-        dir->write("ZORBIT.ZZZ", folder.zzz);
-        archives = GameArchives::open(dir->path()).release();
-    }
-    static void TearDownTestSuite() {
-        delete archives;
-        delete dir;
-    }
-
     static WwdLevel load(const std::string& path) {
         ByteView bytes = archives->read(path);
         return loadWwd(bytes.data(), bytes.size());
@@ -57,12 +45,7 @@ protected:
     static void playUntil(Game& game, uint32_t limit) {
         while (game.state().outcome == 0 && game.state().time < limit) game.advance(1000);
     }
-
-    static test::ScratchDir* dir;
-    static GameArchives* archives;
 };
-test::ScratchDir* DemoPlayLevelsTest::dir = nullptr;
-GameArchives* DemoPlayLevelsTest::archives = nullptr;
 
 TEST_F(DemoPlayLevelsTest, EveryPlayLevelIsInTheArchiveWithItsPictures) {
     ASSERT_EQ(testkit::demo::demoPlayLevels().size(), 4u);

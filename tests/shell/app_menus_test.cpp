@@ -5,6 +5,7 @@
 #include "engine/shell/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
+#include "tests/shell/app_test_support.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -30,25 +31,8 @@ struct AppFolder {
     ~AppFolder() { closeLog(); }
 };
 
-FrameInput at(int32_t x, int32_t y, bool left) {
-    FrameInput in;
-    in.pointerX = x;
-    in.pointerY = y;
-    in.leftDown = left;
-    return in;
-}
-
-// Clicks the menu entry as a script's "button" step does.
-void clickEntry(ZorbitApp& app, const std::string& name) {
-    ScriptStep step;
-    step.kind = ScriptKind::button;
-    step.text = name;
-    auto p = app.locate(step);
-    ASSERT_TRUE(p) << name;
-    app.update(20, at(p->first, p->second, false));
-    app.update(20, at(p->first, p->second, true));
-    app.update(20, at(p->first, p->second, false));
-}
+using test::at;
+using test::clickEntry;
 
 TEST(AppMenus, ALevelFromTheLoadingScreenEndsOnTheResultAndReturnsToItsStages) {
     AppFolder folder;

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 
 #include "engine/data/files.h"
+#include "engine/formats/smacker.h"
 #include "engine/platform/headless_window.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/environment.h"
 #include "engine/shell/main_program.h"
+#include "testkit/demo/demo_movies.h"
 #include "testkit/rez_writer.h"
+#include "tests/shell/app_test_support.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
@@ -311,6 +315,43 @@ TEST(MainProgram, SolveWithoutARunningLevelStopsTheRun) {
     EngineRun menu;
     menu.onFrame = [](HeadlessWindow& w, uint32_t) { w.requestClose(); };
     EXPECT_EQ(menu.run(menu.options([](auto& o) { o.menu = true; o.menuTarget = "credits:Back"; })), 0);
+}
+
+TEST(MainProgram, StartMoviesGreetOnlyARunWithoutAPlaceToGo) {
+    struct Case {
+        const char* name;
+        const char* background;
+        std::function<void(LaunchOptions&)> options;
+        bool movies;
+    } cases[] = {
+        {"-intro", "0", [](auto& o) { o.intro = 0; }, true},
+        {"-intro -menu without a target", "0", [](auto& o) { o.intro = 0; o.menu = true; }, true},
+        {"-skipintro", "0", [](auto& o) { o.intro = 1; }, false},
+        {"-intro in a background run", "1", [](auto& o) { o.intro = 0; }, false},
+        {"-intro -level 1", "0", [](auto& o) { o.intro = 0; o.level = std::string("1"); }, false},
+        {"-intro -menu main", "0", [](auto& o) { o.intro = 0; o.menu = true; o.menuTarget = "main"; }, false},
+    };
+    for (const Case& c : cases) {
+        BackgroundScope background(c.background);
+        EngineRun run;
+        std::filesystem::create_directories(run.dir.file("MOVIEZ"));
+        run.dir.write("MOVIEZ/ZORBIT.FEC", testkit::demo::makeDemoMoviePack());
+        test::LogFile log(run.dir.file("zorbit.log"));
+        run.onFrame = [](HeadlessWindow& w, uint32_t frame) {
+            w.input().keyDown[vk::esc] = frame == 2;  // Esc skips the logo
+            w.input().mouseSeen = true;
+            w.input().leftDown = frame == 5;  // a click skips the intro
+            if (frame == 8) w.requestClose();
+        };
+        EXPECT_EQ(run.run(run.options(c.options)), 0) << c.name;
+        std::vector<std::string> films;
+        for (const std::string& line : log.lines())
+            if (line.rfind("Film", 0) == 0) films.push_back(line.substr(0, line.rfind(": ")));
+        const std::string pack = moviePackIn(run.dir.path());
+        std::vector<std::string> want{"Filme"};
+        if (c.movies) want.insert(want.end(), {"Film 0 aus " + pack, "Film 1 aus " + pack});
+        EXPECT_EQ(films, want) << c.name;
+    }
 }
 
 }  // namespace
