@@ -44,42 +44,6 @@ const Command* findCommand(const std::string& name) {
     return nullptr;
 }
 
-// Decimal digits with an optional sign (when allowed); false for anything
-// else, and for values outside the signed 32-bit range.
-bool parseWhole(const std::string& word, bool signAllowed, int32_t& out) {
-    size_t i = 0;
-    bool negative = false;
-    if (signAllowed && !word.empty() && (word[0] == '+' || word[0] == '-')) {
-        negative = word[0] == '-';
-        i = 1;
-    }
-    if (i == word.size()) return false;
-    int64_t value = 0;
-    const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
-    for (; i < word.size(); ++i) {
-        if (word[i] < '0' || word[i] > '9') return false;
-        value = value * 10 + (word[i] - '0');
-        if (value > limit) return false;
-    }
-    out = static_cast<int32_t>(negative ? -value : value);
-    return true;
-}
-
-std::vector<std::string> words(const std::string& command) {
-    std::vector<std::string> out;
-    std::string word;
-    for (char c : command) {
-        if (c == ',' || std::string_view(whiteSpace).find(c) != std::string_view::npos) {
-            if (!word.empty()) out.push_back(word);
-            word.clear();
-        } else {
-            word.push_back(c);
-        }
-    }
-    if (!word.empty()) out.push_back(word);
-    return out;
-}
-
 std::string quoted(const std::string& s) { return "\"" + s + "\""; }
 
 }  // namespace
@@ -120,7 +84,7 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         if (colon != std::string::npos && prefix > 0) {
             int32_t value = 0;
             // A sum beyond the 32-bit game clock is no usable time either.
-            if (!parseWhole(trimmed(std::string_view(piece).substr(prefix, colon - prefix)), false, value) ||
+            if (!parseWholeNumber(trimmed(std::string_view(piece).substr(prefix, colon - prefix)), false, value) ||
                 (prefix == 1 && value > INT32_MAX - previous))
                 fail("Zeit ist keine Zahl ab 0");
             step.time = prefix == 1 ? previous + value : value;
@@ -128,7 +92,7 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
         }
         if (step.time < previous) fail("Zeit liegt vor dem vorigen Schritt");
 
-        std::vector<std::string> w = words(command);
+        std::vector<std::string> w = splitWords(command);
         const std::string name = w.empty() ? "" : w[0];
         const Command* c = findCommand(name);
         if (!c) fail("unbekannter Befehl " + quoted(name));
@@ -138,7 +102,7 @@ std::vector<ScriptStep> parseScript(const std::string& text) {
                  std::to_string(w.size() - 1));
         step.kind = c->kind;
         for (int32_t i = 0; i < c->integers; ++i)
-            if (!parseWhole(w[1 + i], true, step.args[i])) fail(quoted(w[1 + i]) + " ist keine Zahl");
+            if (!parseWholeNumber(w[1 + i], true, step.args[i])) fail(quoted(w[1 + i]) + " ist keine Zahl");
         if (c->text) step.text = w.back();
         if (step.kind == ScriptKind::grunt && step.args[0] < 1) fail("Grunt-Nummer beginnt bei 1");
 

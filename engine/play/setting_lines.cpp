@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <exception>
+#include <string_view>
 
 #include "engine/data/files.h"
 
@@ -37,6 +38,41 @@ int32_t settingInt(const std::string& value) {
     if (v > INT32_MAX) return INT32_MAX;
     if (v < INT32_MIN) return INT32_MIN;
     return static_cast<int32_t>(v);
+}
+
+bool parseWholeNumber(const std::string& word, bool signAllowed, int32_t& out) {
+    size_t i = 0;
+    bool negative = false;
+    if (signAllowed && !word.empty() && (word[0] == '+' || word[0] == '-')) {
+        negative = word[0] == '-';
+        i = 1;
+    }
+    if (i == word.size()) return false;
+    int64_t value = 0;
+    const int64_t limit = negative ? int64_t{INT32_MAX} + 1 : INT32_MAX;
+    for (; i < word.size(); ++i) {
+        if (word[i] < '0' || word[i] > '9') return false;
+        value = value * 10 + (word[i] - '0');
+        if (value > limit) return false;
+    }
+    out = static_cast<int32_t>(negative ? -value : value);
+    return true;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+    const std::string_view separators = " \t\r\n\v\f,";
+    std::vector<std::string> out;
+    std::string word;
+    for (char c : text) {
+        if (separators.find(c) != std::string_view::npos) {
+            if (!word.empty()) out.push_back(word);
+            word.clear();
+        } else {
+            word.push_back(c);
+        }
+    }
+    if (!word.empty()) out.push_back(word);
+    return out;
 }
 
 std::optional<std::string> readTextFile(const std::string& path) {

@@ -28,6 +28,14 @@ std::vector<SettingLine> settingLines(const std::string& text);
 // that the launcher can share these files' code without the engine's.
 int32_t settingInt(const std::string& value);
 
+// Strict whole numbers (scripts, values for the engine's command line):
+// decimal digits with an optional sign (when allowed); false for anything
+// else, and for values outside the signed 32-bit range.
+bool parseWholeNumber(const std::string& word, bool signAllowed, int32_t& out);
+
+// The words of a text split at runs of white space and commas.
+std::vector<std::string> splitWords(const std::string& text);
+
 // The file's text; nothing when it is missing or cannot be read.
 std::optional<std::string> readTextFile(const std::string& path);
 // Replaces the file atomically; false when it could not be written, and the
