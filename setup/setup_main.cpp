@@ -12,9 +12,11 @@
 #include <vector>
 
 #include "engine/setup/installer.h"
+#include "engine/launcher/launcher_args.h"
 #include "engine/setup/setup_args.h"
+#include "engine/shell/file_digest.h"
+#include "engine/shell/game_install.h"
 #include "engine/shell/launch_options.h"
-#include "setup/game_check.h"
 #include "setup/setup_resources.h"
 #include "setup/windows_setup_system.h"
 
@@ -54,13 +56,15 @@ void tell(HWND owner, const std::string& text, UINT icon) {
     MessageBoxW(owner, widen(text).c_str(), boxTitle, MB_OK | icon);
 }
 
-std::string gameFolder(HWND dialog) { return absoluteFolder(trimBlanksAndQuotes(controlText(dialog, IDC_GAME))); }
+std::string gameFolder(HWND dialog) { return absoluteFolder(trimSetting(controlText(dialog, IDC_GAME))); }
+
+InstallCheck checkGameFolder(const std::string& folder) { return checkInstallation(folder, sha256OfFile); }
 
 void updateStatus(HWND dialog) {
     std::string folder = gameFolder(dialog);
-    GameCheck check = checkGameFolder(folder);
+    InstallCheck check = checkGameFolder(folder);
     setControlText(dialog, IDC_STATUS, setupStatusText(folder, check));
-    EnableWindow(GetDlgItem(dialog, IDOK), !folder.empty() && check.state != 0);
+    EnableWindow(GetDlgItem(dialog, IDOK), !folder.empty() && check.state != InstallState::none);
     const std::string& dir = app->installer.places().installDir;
     EnableWindow(GetDlgItem(dialog, IDC_UNINSTALL),
                  !dir.empty() && app->system.fileExists(app->installer.places().inInstallDir("clayforge.exe")));
@@ -96,10 +100,10 @@ void browse(HWND dialog) {
 
 void install(HWND dialog) {
     std::string folder = gameFolder(dialog);
-    GameCheck check = checkGameFolder(folder);
+    InstallCheck check = checkGameFolder(folder);
     app->system.log("Prüfung " + folder + ": Zorbit.exe " + check.exeDigest + ", ZORBIT.REZ " + check.rezDigest);
-    if (folder.empty() || check.state == 0) return;
-    if (check.state == 2 &&
+    if (folder.empty() || check.state == InstallState::none) return;
+    if (check.state == InstallState::unknown &&
         ask(dialog, "This version of Zorbit is unknown to clayforge. It may not start.\n\nInstall anyway?",
             MB_ICONWARNING, MB_DEFBUTTON2) != IDYES)
         return;

@@ -45,13 +45,13 @@ std::string temporaryBeside(const std::string& path) { return path + ".tmp"; }
 
 }  // namespace
 
-std::string setupStatusText(const std::string& folder, const GameCheck& check) {
+std::string setupStatusText(const std::string& folder, const InstallCheck& check) {
     if (folder.empty()) return "Choose the folder where Zorbit is installed.";
     switch (check.state) {
-    case 0:
+    case InstallState::none:
         return "No Zorbit installation in this folder (" + check.missingFile +
                " is missing). Choose the folder that contains ZORBIT.REZ and ZORBIT.VRZ.";
-    case 1:
+    case InstallState::known:
         return "Found Zorbit " + check.version + ". Ready to install.";
     default:
         return "Zorbit found, but this version is unknown. clayforge is tested with the English CD release 1.00 "
@@ -340,10 +340,10 @@ Uninstalled Installer::uninstall(const std::string& systemDir) {
     return result;
 }
 
-int silentInstall(Installer& installer, SetupSystem& system, const SetupArgs& args, const GameCheck& check) {
+int silentInstall(Installer& installer, SetupSystem& system, const SetupArgs& args, const InstallCheck& check) {
     system.log("Prüfung " + args.gameDir + ": " + setupStatusText(args.gameDir, check));
-    if (args.gameDir.empty() || check.state == 0) return setup_exit::noInstallation;
-    if (check.state == 2 && !args.force) return setup_exit::unknownVersion;
+    if (args.gameDir.empty() || check.state == InstallState::none) return setup_exit::noInstallation;
+    if (check.state == InstallState::unknown && !args.force) return setup_exit::unknownVersion;
     std::string error = installer.install(args.gameDir, args.desktop, args.moviesDir);
     if (error.empty()) return setup_exit::done;
     system.log("Fehler: " + error);

@@ -8,23 +8,14 @@
 #include <vector>
 
 #include "engine/setup/install_record.h"
+#include "engine/shell/game_install.h"
 #include "engine/setup/setup_args.h"
 #include "engine/setup/setup_system.h"
 
 namespace zorbit {
 
-// The verdict on a game folder with the two digests it was made from
-// (empty when a file could not be read).
-struct GameCheck {
-    int state = 0;  // 0 no installation, 1 known version, 2 unknown version
-    std::string version;      // state 1
-    std::string missingFile;  // state 0
-    std::string exeDigest;
-    std::string rezDigest;
-};
-
 // The status text of the setup's dialog, also logged by a silent install.
-std::string setupStatusText(const std::string& folder, const GameCheck& check);
+std::string setupStatusText(const std::string& folder, const InstallCheck& check);
 
 // "X:\..." or "\\server\...": a folder the shell gives that is anything else
 // (a failure gives an empty one) is never written to, since a relative path
@@ -96,7 +87,7 @@ private:
 };
 
 // The silent runs: their exit codes, with their log lines.
-int silentInstall(Installer& installer, SetupSystem& system, const SetupArgs& args, const GameCheck& check);
+int silentInstall(Installer& installer, SetupSystem& system, const SetupArgs& args, const InstallCheck& check);
 int silentUninstall(Installer& installer, SetupSystem& system, const std::string& systemDir,
                     std::optional<DeferredCommand>& deferred);
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "engine/launcher/launcher_args.h"
+
 namespace zorbit {
 
 namespace {
@@ -16,15 +18,6 @@ bool sameIgnoringCase(const std::string& a, const char* b) {
 
 }  // namespace
 
-std::string trimBlanksAndQuotes(const std::string& text) {
-    auto trimmed = [](char c) { return c == ' ' || c == '"'; };
-    size_t end = text.size();
-    while (end > 0 && trimmed(text[end - 1])) --end;
-    size_t begin = 0;
-    while (begin < end && trimmed(text[begin])) ++begin;
-    return text.substr(begin, end - begin);
-}
-
 SetupArgs parseSetupArgs(const std::vector<std::string>& args) {
     SetupArgs a;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -34,8 +27,8 @@ SetupArgs parseSetupArgs(const std::vector<std::string>& args) {
         else if (sameIgnoringCase(s, "/uninstall")) a.uninstall = true;
         else if (sameIgnoringCase(s, "/desktop")) a.desktop = true;
         else if (sameIgnoringCase(s, "/force")) a.force = true;
-        else if (sameIgnoringCase(s, "/game") && hasValue) a.gameDir = trimBlanksAndQuotes(args[++i]);
-        else if (sameIgnoringCase(s, "/movies") && hasValue) a.moviesDir = trimBlanksAndQuotes(args[++i]);
+        else if (sameIgnoringCase(s, "/game") && hasValue) a.gameDir = trimSetting(args[++i]);
+        else if (sameIgnoringCase(s, "/movies") && hasValue) a.moviesDir = trimSetting(args[++i]);
     }
     return a;
 }

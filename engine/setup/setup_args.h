@@ -21,10 +21,6 @@ struct SetupArgs {
 // ignored as the last one); anything else is ignored.
 SetupArgs parseSetupArgs(const std::vector<std::string>& args);
 
-// Blanks and double quotes go from both ends (trailing ones first), as the
-// launcher trims its folder; tabs stay.
-std::string trimBlanksAndQuotes(const std::string& text);
-
 enum class SetupRun {
     SilentInstall,
     SilentUninstall,

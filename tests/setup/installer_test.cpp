@@ -426,18 +426,18 @@ TEST_F(SetupTest, UninstallFromTheInstalledCopyLeavesItForTheDeferredCommand) {
 TEST_F(SetupTest, SilentInstallEndsWithTheCodeOfItsOutcome) {
     struct Case {
         std::string gameDir;
-        int state;
+        InstallState state;
         bool force;
         int code;
         std::string status;
     } cases[] = {
-        {"", 0, true, setup_exit::noInstallation, "Choose the folder where Zorbit is installed."},
-        {game, 0, true, setup_exit::noInstallation,
+        {"", InstallState::none, true, setup_exit::noInstallation, "Choose the folder where Zorbit is installed."},
+        {game, InstallState::none, true, setup_exit::noInstallation,
          "No Zorbit installation in this folder (ZORBIT.VRZ is missing). Choose the folder that contains ZORBIT.REZ "
          "and ZORBIT.VRZ."},
-        {game, 2, false, setup_exit::unknownVersion, ""},
-        {game, 2, true, setup_exit::done, ""},
-        {game, 1, false, setup_exit::done, "Found Zorbit 1.01. Ready to install."},
+        {game, InstallState::unknown, false, setup_exit::unknownVersion, ""},
+        {game, InstallState::unknown, true, setup_exit::done, ""},
+        {game, InstallState::known, false, setup_exit::done, "Found Zorbit 1.01. Ready to install."},
     };
     for (const Case& c : cases) {
         FakeSetupSystem s = sys;
@@ -445,8 +445,8 @@ TEST_F(SetupTest, SilentInstallEndsWithTheCodeOfItsOutcome) {
         SetupArgs args;
         args.gameDir = c.gameDir;
         args.force = c.force;
-        GameCheck check{c.state, "1.01", "ZORBIT.VRZ", "", "ab12"};
-        EXPECT_EQ(silentInstall(inst, s, args, check), c.code) << c.state << c.force;
+        InstallCheck check{c.state, "1.01", "ZORBIT.VRZ", "", "ab12"};
+        EXPECT_EQ(silentInstall(inst, s, args, check), c.code) << static_cast<int>(c.state) << c.force;
         std::string status = c.status.empty() ? setupStatusText(c.gameDir, check) : c.status;
         EXPECT_EQ(s.logLines.front(), "Prüfung " + c.gameDir + ": " + status);
         EXPECT_EQ(s.fileExists(dir + "\\clayforge.exe"), c.code == setup_exit::done);
@@ -454,7 +454,7 @@ TEST_F(SetupTest, SilentInstallEndsWithTheCodeOfItsOutcome) {
     sys.lockedFiles.insert(in("clayforge.exe"));
     SetupArgs args;
     args.gameDir = game;
-    EXPECT_EQ(silentInstall(installer, sys, args, GameCheck{1, "1.00", "", "", ""}), setup_exit::failed);
+    EXPECT_EQ(silentInstall(installer, sys, args, InstallCheck{InstallState::known, "1.00", "", "", ""}), setup_exit::failed);
     EXPECT_EQ(sys.logLines.back(), "Fehler: Could not write " + in("clayforge.exe") +
                                        ". Is clayforge still running? Close it and try again.");
 
@@ -470,7 +470,7 @@ TEST_F(SetupTest, SilentInstallEndsWithTheCodeOfItsOutcome) {
 }
 
 TEST(SetupTextsTest, StatusTextsAndLogLines) {
-    GameCheck unknown{2, "", "", "", "0011"};
+    InstallCheck unknown{InstallState::unknown, "", "", "", "0011"};
     EXPECT_EQ(setupStatusText("D:\\Z", unknown),
               "Zorbit found, but this version is unknown. clayforge is tested with the English CD release 1.00 and "
               "patch 1.01 and may not work with it. If you try it, please report these values:\r\nZorbit.exe missing or "
