@@ -15,6 +15,8 @@
 namespace zorbit {
 namespace {
 
+using test::route;
+
 // Game::passable and friends, asked afresh every time.
 class RulesAsked : public PathRules {
 public:
@@ -34,13 +36,6 @@ private:
     const Grunt& grunt_;
     bool breakBricks_;
 };
-
-std::string route(const PathResult& r) {
-    if (!r.found) return "none";
-    std::string s;
-    for (const TilePoint& p : r.steps) s += "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
-    return s;
-}
 
 TEST(GruntPaths, FollowTheRulesOnChangingMaps) {
     const auto rules = std::make_shared<const TileRules>(1);

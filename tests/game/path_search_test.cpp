@@ -16,6 +16,8 @@
 namespace zorbit {
 namespace {
 
+using test::route;
+
 class GridRules : public PathRules {
 public:
     explicit GridRules(std::vector<std::string> rows, bool spring = false) : rows_(std::move(rows)), spring_(spring) {}
@@ -37,13 +39,6 @@ private:
     std::vector<std::string> rows_;
     bool spring_;
 };
-
-std::string route(const PathResult& r) {
-    if (!r.found) return "none";
-    std::string s;
-    for (const TilePoint& p : r.steps) s += "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
-    return s;
-}
 
 TEST(PathSearch, RoutesFollowCostsTiesAndTheNeighbourOrder) {
     struct Case {

@@ -6,11 +6,20 @@
 #include <cstdlib>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "engine/game/path_search.h"
 
 namespace zorbit::test {
+
+// A search's answer written out: "none", or the steps as "(c,r)(c,r)...".
+inline std::string route(const PathResult& r) {
+    if (!r.found) return "none";
+    std::string s;
+    for (const TilePoint& p : r.steps) s += "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
+    return s;
+}
 
 // The search written the plain way: every rule asked at every expansion and
 // one heap entry per push, stale ones skipped when popped. The engine's
