@@ -1,6 +1,7 @@
 #include "engine/data/rez_archive.h"
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace zorbit {
@@ -12,17 +13,28 @@ constexpr int kMaxDepth = 16;
 bool byName(const RezEntry* a, const RezEntry* b) { return a->name < b->name; }
 }  // namespace
 
-std::string normalizeRezPath(const std::string& path) {
-    std::string out;
-    out.reserve(path.size());
-    for (char c : path) {
+namespace {
+
+// normalizeRezPath, appended to out (which holds a normalised path or nothing).
+void appendNormalized(std::string& out, const char* path, size_t length) {
+    const size_t begin = out.size();
+    for (size_t i = 0; i < length; ++i) {
+        const char c = path[i];
         if (c == '\\' || c == '/') {
-            if (!out.empty() && out.back() != '/') out.push_back('/');
+            if (out.size() > begin && out.back() != '/') out.push_back('/');
         } else {
             out.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
         }
     }
-    if (!out.empty() && out.back() == '/') out.pop_back();
+    if (out.size() > begin && out.back() == '/') out.pop_back();
+}
+
+}  // namespace
+
+std::string normalizeRezPath(const std::string& path) {
+    std::string out;
+    out.reserve(path.size());
+    appendNormalized(out, path.data(), path.size());
     return out;
 }
 
@@ -38,6 +50,10 @@ std::unique_ptr<RezArchive> RezArchive::open(const std::string& path) {
     a->directories_.insert("");
     std::vector<uint32_t> walkPath;
     a->walk(rootOffset, rootSize, "", 0, walkPath);
+    // A path listed twice is served by its last entry.
+    a->byPath_.reserve(a->entries_.size());
+    for (size_t i = 0; i < a->entries_.size(); ++i)
+        if (!a->entries_[i].name.empty()) a->byPath_.insert_or_assign(std::string_view(a->entries_[i].path), i);
     return a;
 }
 
@@ -55,21 +71,27 @@ void RezArchive::walk(uint32_t offset, uint32_t size, const std::string& prefix,
         throw std::runtime_error("REZ: Verzeichnisse zu tief verschachtelt: " + path());
     ByteView block = bytes().sub(offset, size);
     walkPath.push_back(offset);
+    const char* text = reinterpret_cast<const char*>(block.data());
+    std::vector<size_t>* inDirectory = nullptr;  // this block's files, looked up once
+    std::string name;                            // reused for every name of the block
+    // The normalised name that starts at `at`; `after` is the place past its NUL.
+    auto readName = [&](uint32_t at, uint32_t& after) {
+        const void* nul = at < block.size() ? std::memchr(text + at, 0, block.size() - at) : nullptr;
+        if (!nul) block.u8(std::max(at, block.size()));  // raises the read message
+        const uint32_t end = static_cast<uint32_t>(static_cast<const char*>(nul) - text);
+        after = end + 1;
+        name.clear();
+        appendNormalized(name, text + at, end - at);
+    };
     uint32_t pos = 0;
     while (pos != block.size()) {
         uint32_t type = block.u32(pos);
         uint32_t dataOffset = block.u32(pos + 4);
         uint32_t dataSize = block.u32(pos + 8);
         block.u32(pos + 12);
-        auto readName = [&](uint32_t at, uint32_t& after) {
-            uint32_t end = at;
-            while (block.u8(end) != 0) ++end;  // raises the read message when no NUL
-            after = end + 1;
-            return normalizeRezPath(std::string(reinterpret_cast<const char*>(block.data()) + at, end - at));
-        };
         if (type == 1) {
             uint32_t after;
-            std::string name = readName(pos + 16, after);
+            readName(pos + 16, after);
             pos = after;
             // A directory without a name adds nothing to the path of its files.
             std::string dirPath = prefix.empty() || name.empty() ? prefix + name : prefix + "/" + name;
@@ -80,38 +102,43 @@ void RezArchive::walk(uint32_t offset, uint32_t size, const std::string& prefix,
             uint32_t ext = block.u32(pos + 20);
             block.u32(pos + 24);
             uint32_t after;
-            std::string name = readName(pos + 28, after);
+            readName(pos + 28, after);
             block.u8(after);  // the one extra byte after the name must be inside the block
             pos = after + 1;
-            std::string extension;
+            char extension[4];
+            size_t extensionLength = 0;
             for (int shift = 24; shift >= 0; shift -= 8) {
                 char c = static_cast<char>((ext >> shift) & 0xFF);
-                if (c) extension.push_back(c);
+                if (c) extension[extensionLength++] = c;
             }
-            extension = normalizeRezPath(extension);
-            if (!extension.empty()) name += "." + extension;
+            const size_t nameLength = name.size();
+            name.push_back('.');
+            appendNormalized(name, extension, extensionLength);
+            if (name.size() == nameLength + 1) name.pop_back();  // no extension: no dot
             bytes().sub(dataOffset, dataSize);
-            RezEntry e;
-            e.path = prefix.empty() ? name : prefix + "/" + name;
+            RezEntry& e = entries_.emplace_back();
+            if (!prefix.empty()) {
+                e.path.reserve(prefix.size() + 1 + name.size());
+                e.path.append(prefix).push_back('/');
+            }
+            e.path.append(name);
             e.name = name;
             e.offset = dataOffset;
             e.size = dataSize;
             e.word16 = word16;
-            size_t index = entries_.size();
             // An entry whose name and extension are blank names no file: it
             // stays in the walk but no lookup or listing serves it.
             if (!name.empty()) {
-                byPath_[e.path] = index;
-                byDirectory_[prefix].push_back(index);
+                if (!inDirectory) inDirectory = &byDirectory_[prefix];
+                inDirectory->push_back(entries_.size() - 1);
             }
-            entries_.push_back(std::move(e));
         }
     }
     walkPath.pop_back();
 }
 
 const RezEntry* RezArchive::find(const std::string& path) const {
-    auto it = byPath_.find(normalizeRezPath(path));
+    auto it = byPath_.find(std::string_view(normalizeRezPath(path)));
     return it == byPath_.end() ? nullptr : &entries_[it->second];
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/data/byte_view.h"
@@ -47,7 +49,9 @@ private:
 
     std::unique_ptr<MappedFile> file_;
     std::vector<RezEntry> entries_;
-    std::map<std::string, size_t> byPath_;
+    // Keys view the entries' own paths; built once the walk is done, so the
+    // entries no longer move. Only ever searched, never walked in order.
+    std::unordered_map<std::string_view, size_t> byPath_;
     std::map<std::string, std::vector<size_t>> byDirectory_;
     std::set<std::string> directories_;
     uint64_t blocksWalked_ = 0;

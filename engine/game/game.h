@@ -82,6 +82,10 @@ public:
     // --- movement -------------------------------------------------------------
     bool passable(const Grunt& grunt, int32_t column, int32_t row, bool strict, bool breakBricks,
                   int64_t* extraCost = nullptr) const;
+    // The two halves of passable(): what the ground costs the grunt (-1: it
+    // may not enter), and whether a tile's holder lets it in.
+    int64_t groundCost(const Grunt& grunt, uint32_t wordA) const;
+    bool occupantLetsPass(const Grunt& grunt, int32_t holder, bool strict) const;
     bool diagonalAllowed(int32_t column, int32_t row, int32_t column2, int32_t row2) const;
     bool isJumpOver(int32_t column, int32_t row) const;
     PathResult findPath(const Grunt& grunt, TilePoint start, TilePoint target, bool stopNextTo, bool strict,
@@ -142,6 +146,7 @@ private:
     void orderSelected(const GameCommand& command);
     void selectOne(const GameCommand& command);
     void selectInRect(const GameCommand& command);
+    bool resistsGauntlets(const Grunt& grunt, int32_t column, int32_t row) const;
     bool followMoveOrder(Grunt& grunt);
     bool arrivalChecks(Grunt& grunt);
     bool pushedByArrow(Grunt& grunt);

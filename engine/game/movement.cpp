@@ -2,6 +2,7 @@
 // the end of every action, and knock-back.
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 
 #include "engine/game/game.h"
@@ -27,20 +28,44 @@ uint8_t facingOf(int32_t dx, int32_t dy) {
 class GruntPathRules : public PathRules {
 public:
     GruntPathRules(const Game& game, const Grunt& grunt, bool breakBricks)
-        : game_(game), grunt_(grunt), breakBricks_(breakBricks), spring_(grunt.tool == "SPRING") {}
+        : game_(game), state_(game.state()), grunt_(grunt), breakBricks_(breakBricks), spring_(grunt.tool == "SPRING") {
+        ground_.fill(kUnasked);
+    }
+    // Game::passable, with the ground's cost remembered per tile number: it
+    // is the same on every tile of one number for the whole search.
     bool passable(int32_t column, int32_t row, bool strict, int64_t& extraCost) const override {
-        return game_.passable(grunt_, column, row, strict, breakBricks_, &extraCost);
+        if (breakBricks_) return game_.passable(grunt_, column, row, strict, true, &extraCost);
+        extraCost = 0;
+        if (!state_.inside(column, row)) return false;
+        const size_t i = static_cast<size_t>(state_.index(column, row));
+        const int32_t tile = state_.tiles[i];
+        int64_t cost;
+        if (tile >= 0 && static_cast<size_t>(tile) < ground_.size()) {
+            int64_t& known = ground_[static_cast<size_t>(tile)];
+            if (known == kUnasked) known = game_.groundCost(grunt_, state_.wordA(column, row));
+            cost = known;
+        } else {
+            cost = game_.groundCost(grunt_, state_.wordA(column, row));
+        }
+        if (cost < 0) return false;
+        const int32_t holder = state_.occupancy[i];
+        if (holder != 0 && !game_.occupantLetsPass(grunt_, holder, strict)) return false;
+        extraCost = cost;
+        return true;
     }
     bool blocksCorner(int32_t column, int32_t row) const override {
-        return (game_.state().wordAOrWall(column, row) & kAWall) != 0;
+        return (state_.wordAOrWall(column, row) & kAWall) != 0;
     }
     bool canJump() const override { return spring_; }
     bool jumpOver(int32_t column, int32_t row) const override { return game_.isJumpOver(column, row); }
 
 private:
+    static constexpr int64_t kUnasked = -2;
     const Game& game_;
+    const GameState& state_;
     const Grunt& grunt_;
     bool breakBricks_, spring_;
+    mutable std::array<int64_t, 512> ground_;
 };
 
 }  // namespace
@@ -65,42 +90,48 @@ void Game::faceTowards(Grunt& g, int32_t column, int32_t row) const {
 bool Game::passable(const Grunt& g, int32_t column, int32_t row, bool strict, bool breakBricks,
                     int64_t* extraCost) const {
     const Impl& s = *impl_;
-    int64_t extra = 0;
     if (extraCost) *extraCost = 0;
     if (!s.inside(column, row)) return false;
     const uint32_t a = s.wordA(column, row);
-    bool bricksDecided = false;
-    if (breakBricks && (a & kARockOrBrick)) {
-        bool resists = false;
-        if (g.tool == "GAUNTLETZ") {
-            for (const Brick& b : s.bricks)
-                if (b.column == column && b.row == row && !b.colour.empty() && b.colour.back() == 'Y') resists = true;
-        }
-        if (!resists) {
-            extra += 5000;
-            bricksDecided = true;
-        }
+    int64_t extra = 0;
+    if (breakBricks && (a & kARockOrBrick) && !resistsGauntlets(g, column, row)) {
+        extra = 5000;  // the way through is broken open; the ground does not matter
+    } else {
+        extra = groundCost(g, a);
+        if (extra < 0) return false;
     }
-    if (!bricksDecided) {
-        if (a & (kABlocked | kAWall)) return false;
-        if ((a & kAWater) && !canSwim(g)) return false;
-        const bool human = isHumanSide(g);
-        if ((a & (kADeadly | kAHole)) && !human) {
-            if (!(g.tool == "WINGZ" && g.wingTime > 0 && (a & kAWingSafe))) return false;
-        }
-        if (a & (kASpikes | kAArrow)) {
-            if (!human) return false;
-            if (a & kAArrow) extra += 20000;
-        }
-    }
-    const int32_t holder = s.occupant(column, row);
-    if (holder != 0 && holder != g.id) {
-        if (strict) return false;
-        const Grunt* other = s.grunt(holder);
-        if (other && !other->dead && other->owner != g.owner && !other->orderPending) return false;
-    }
+    if (!occupantLetsPass(g, s.occupant(column, row), strict)) return false;
     if (extraCost) *extraCost = extra;
     return true;
+}
+
+bool Game::resistsGauntlets(const Grunt& g, int32_t column, int32_t row) const {
+    if (g.tool != "GAUNTLETZ") return false;
+    for (const Brick& b : impl_->bricks)
+        if (b.column == column && b.row == row && !b.colour.empty() && b.colour.back() == 'Y') return true;
+    return false;
+}
+
+int64_t Game::groundCost(const Grunt& g, uint32_t a) const {
+    if (a & (kABlocked | kAWall)) return -1;
+    if ((a & kAWater) && !canSwim(g)) return -1;
+    const bool human = isHumanSide(g);
+    if ((a & (kADeadly | kAHole)) && !human) {
+        if (!(g.tool == "WINGZ" && g.wingTime > 0 && (a & kAWingSafe))) return -1;
+    }
+    if (a & (kASpikes | kAArrow)) {
+        if (!human) return -1;
+        if (a & kAArrow) return 20000;
+    }
+    return 0;
+}
+
+bool Game::occupantLetsPass(const Grunt& g, int32_t holder, bool strict) const {
+    if (holder == 0 || holder == g.id) return true;
+    if (strict) return false;
+    // Partners, the dead and grunts about to move on make room.
+    const Grunt* other = impl_->grunt(holder);
+    return !(other && !other->dead && other->owner != g.owner && !other->orderPending);
 }
 
 bool Game::diagonalAllowed(int32_t column, int32_t row, int32_t column2, int32_t row2) const {

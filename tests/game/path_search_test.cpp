@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "engine/game/path_search.h"
+#include "tests/game/plain_path_search.h"
 
 namespace zorbit {
 namespace {
+
+using test::route;
 
 class GridRules : public PathRules {
 public:
@@ -36,13 +39,6 @@ private:
     std::vector<std::string> rows_;
     bool spring_;
 };
-
-std::string route(const PathResult& r) {
-    if (!r.found) return "none";
-    std::string s;
-    for (const TilePoint& p : r.steps) s += "(" + std::to_string(p.column) + "," + std::to_string(p.row) + ")";
-    return s;
-}
 
 TEST(PathSearch, RoutesFollowCostsTiesAndTheNeighbourOrder) {
     struct Case {
@@ -104,86 +100,6 @@ TEST(PathSearch, CostsBeyondThirtyTwoBitsStillCompare) {
     EXPECT_EQ(r.steps.size(), static_cast<size_t>(length - 1));
 }
 
-// The search written the plain way: every rule asked at every expansion and
-// one heap entry per push, stale ones skipped when popped. The engine's
-// search keeps one entry per tile and asks the rules once per tile; both
-// must walk the same routes.
-PathResult plainSearch(const PathRules& rules, int32_t width, int32_t height, TilePoint start, TilePoint target,
-                       bool nextTo, bool strict) {
-    struct Entry {
-        int64_t f, tie;
-        uint64_t order;
-        int32_t tile;
-        bool operator>(const Entry& o) const {
-            if (f != o.f) return f > o.f;
-            if (tie != o.tie) return tie > o.tie;
-            return order > o.order;
-        }
-    };
-    PathResult result;
-    int64_t unused = 0;
-    if (!nextTo && !rules.passable(target.column, target.row, false, unused)) nextTo = true;
-    auto goal = [&](int32_t c, int32_t r) {
-        const int32_t d = std::max(std::abs(c - target.column), std::abs(r - target.row));
-        return nextTo ? d == 1 : d == 0;
-    };
-    if (goal(start.column, start.row)) {
-        result.found = true;
-        return result;
-    }
-    const size_t cells = static_cast<size_t>(width * height);
-    std::vector<int64_t> cost(cells, std::numeric_limits<int64_t>::max()), tie(cells, 0);
-    std::vector<int32_t> parent(cells, -1);
-    std::vector<Entry> heap;
-    uint64_t order = 0;
-    const int32_t s = start.row * width + start.column;
-    cost[static_cast<size_t>(s)] = 0;
-    heap.push_back({pathHeuristic(start, target, nextTo), 0, order++, s});
-    while (!heap.empty()) {
-        std::pop_heap(heap.begin(), heap.end(), std::greater<Entry>{});
-        const Entry e = heap.back();
-        heap.pop_back();
-        const size_t u = static_cast<size_t>(e.tile);
-        const TilePoint here{e.tile % width, e.tile / width};
-        if (cost[u] + pathHeuristic(here, target, nextTo) < e.f || tie[u] < e.tie) continue;
-        if (goal(here.column, here.row)) {
-            for (int32_t i = e.tile; i != s; i = parent[static_cast<size_t>(i)])
-                result.steps.push_back({i % width, i / width});
-            std::reverse(result.steps.begin(), result.steps.end());
-            result.found = true;
-            return result;
-        }
-        for (int k = 0; k < 8; ++k) {
-            const int32_t dx = kSearchDx[k], dy = kSearchDy[k];
-            int64_t step = dx != 0 && dy != 0 ? kDiagonalCost : kStraightCost;
-            TilePoint next{here.column + dx, here.row + dy};
-            int64_t extra = 0;
-            if (rules.canJump() && rules.jumpOver(next.column, next.row)) {
-                next = {here.column + 2 * dx, here.row + 2 * dy};
-                step *= 2;
-                if (!rules.passable(next.column, next.row, strict, extra)) continue;
-            } else {
-                if (!rules.passable(next.column, next.row, strict, extra)) continue;
-                if (dx != 0 && dy != 0 &&
-                    (rules.blocksCorner(here.column, next.row) || rules.blocksCorner(next.column, here.row)))
-                    continue;
-            }
-            const size_t v = static_cast<size_t>(next.row * width + next.column);
-            const int64_t newCost = step + extra + cost[u];
-            const int64_t dc = next.column - target.column, dr = next.row - target.row;
-            const int64_t newTie = dc * dc + dr * dr + tie[u];
-            if (cost[v] > newCost || (cost[v] == newCost && tie[v] > newTie)) {
-                cost[v] = newCost;
-                tie[v] = newTie;
-                parent[v] = e.tile;
-                heap.push_back({newCost + pathHeuristic(next, target, nextTo), newTie, order++, static_cast<int32_t>(v)});
-                std::push_heap(heap.begin(), heap.end(), std::greater<Entry>{});
-            }
-        }
-    }
-    return result;
-}
-
 TEST(PathSearch, WalksTheSameRoutesAsThePlainSearch) {
     // Grids with walls, extra-cost and jump-over tiles, searched between many
     // pairs with and without "next to", with and without a spring, with one
@@ -213,7 +129,7 @@ TEST(PathSearch, WalksTheSameRoutesAsThePlainSearch) {
                 const TilePoint a{int32_t(draw(uint32_t(c.size))), int32_t(draw(uint32_t(c.size)))};
                 const TilePoint b{int32_t(draw(uint32_t(c.size))), int32_t(draw(uint32_t(c.size)))};
                 for (int nextTo = 0; nextTo < 2; ++nextTo) {
-                    const PathResult want = plainSearch(rules, c.size, c.size, a, b, nextTo != 0, false);
+                    const PathResult want = test::plainSearch(rules, c.size, c.size, a, b, nextTo != 0, false);
                     const PathResult got = searchPath(rules, c.size, c.size, a, b, nextTo != 0, false, scratch);
                     EXPECT_EQ(route(got), route(want)) << c.size << " spring " << spring << " from " << a.column << ","
                                                        << a.row << " to " << b.column << "," << b.row;
@@ -250,7 +166,7 @@ TEST(PathSearch, AGoalThatCannotBeReachedIsRefused) {
     PathScratch scratch;
     for (const Case& c : cases) {
         GridRules rules(*c.rows, c.spring);
-        const PathResult want = plainSearch(rules, 48, 48, c.from, c.to, c.nextTo, false);
+        const PathResult want = test::plainSearch(rules, 48, 48, c.from, c.to, c.nextTo, false);
         const PathResult got = searchPath(rules, 48, 48, c.from, c.to, c.nextTo, false, scratch);
         EXPECT_EQ(got.found, c.found) << c.name;
         EXPECT_EQ(route(got), route(want)) << c.name;
