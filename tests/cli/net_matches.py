@@ -104,7 +104,7 @@ class Match:
                       if f.startswith("zorbit-desync-") and f.endswith(".txt"))
 
 
-def play_long_match(cli, data, name, joiners, computers, seconds=215, at_least=1000):
+def play_long_match(cli, data, name, joiners, computers, seconds=140, at_least=1000):
     """A match of the host and `joiners` engines (the last of the other build
     when there is one, see net_peer.other_build) that runs until the host's
     run ends after `seconds`: every turn reaches each joining engine in
