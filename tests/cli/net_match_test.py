@@ -58,7 +58,7 @@ def test_a_host_and_a_client_play_in_step():
     port = free_port()
     host = start_engine("host", "-headless", "-host", "-level", MAP, "-port", str(port), "-name", "Hosty",
                         "-script", "t=3000: button SEAT3; t=3200: button SEAT4; t=3400: button SEAT4;"
-                        " t=4000: button START; t=36000: quit")
+                        " t=4000: button START; t=46000: quit")
     try:
         eq(wait_for_line(host, "Netz: lausche auf Port %d (nur 127.0.0.1)" % port, 60), True,
            "the host listens: " + "\n".join(log_of(host)))
