@@ -58,7 +58,7 @@ def test_a_host_and_a_client_play_in_step():
     port = free_port()
     host = start_engine("host", "-headless", "-host", "-level", MAP, "-port", str(port), "-name", "Hosty",
                         "-script", "t=3000: button SEAT3; t=3200: button SEAT4; t=3400: button SEAT4;"
-                        " t=4000: button START; t=46000: quit")
+                        " t=4000: button START; t=28000: quit")
     try:
         eq(wait_for_line(host, "Netz: lausche auf Port %d (nur 127.0.0.1)" % port, 60), True,
            "the host listens: " + "\n".join(log_of(host)))
@@ -78,8 +78,11 @@ def test_a_host_and_a_client_play_in_step():
     eq("Netz: Partie auf %s, Platz 1" % MAP in h, True, "host plays\n" + "\n".join(h))
     eq("Netz: Partie auf %s, Platz 2" % MAP in c, True, "client plays\n" + "\n".join(c))
     hh, ch = hashes(h), hashes(c)
-    eq(sorted(hh, key=int)[:3], ["100", "200", "300"], "turns noted by the host")
-    for turn in ("100", "200", "300"):
+    # The host leaves after about 220 turns, before the two computer seats
+    # can win against the idle people (near turn 300), so that the client
+    # hears the host's leave rather than ending its lost level itself.
+    eq(sorted(hh, key=int)[:2], ["100", "200"], "turns noted by the host")
+    for turn in ("100", "200"):
         eq(ch.get(turn), hh[turn], "state hash of turn " + turn)
     eq("Netz: beendet (The host closed the game., Zug 0)" in c, True, "the client hears the leave\n" + "\n".join(c))
     eq([l for l in h + c if l.startswith("Abbruch") or "Grund 11" in l or "Grund 12" in l], [], "faults")
