@@ -1,6 +1,6 @@
 // The simulation's speed: 40 player grunts crossing a walled 128 x 128 level
 // with orders renewed every three seconds, one path search across a
-// 256 x 256 maze, and a snapshot of the crossing state.
+// 256 x 256 maze (afresh and repeated), and a snapshot of the crossing state.
 
 #include <benchmark/benchmark.h>
 
@@ -52,19 +52,25 @@ void BM_Crossing40Grunts(benchmark::State& state) {
 }
 BENCHMARK(BM_Crossing40Grunts)->Unit(benchmark::kMillisecond);
 
-void BM_FindPath256Maze(benchmark::State& state) {
+// Across the maze afresh, and the same search again on the unchanged map,
+// answered from memory once every remembered answer has been asked again.
+void findPathAcrossTheMaze(benchmark::State& state, bool again) {
     WwdLevel level = testkit::gridLevel(walledRows(256, 16));
     level.mainPlane().objects.push_back(testkit::startPoint(0, 0, 0));
     Game game;
     game.setUpLevel(std::make_shared<const std::set<std::string>>(), {}, level, 0, 3000);
     const Grunt g = game.state().grunts[0];
     for (auto _ : state) {
+        if (!again) game.forgetPathSearches();
         PathResult r = game.findPath(g, {0, 0}, {255, 255}, false, false, false);
         benchmark::DoNotOptimize(r.steps.data());
         if (!r.found) state.SkipWithError("no path across the maze");
     }
 }
+void BM_FindPath256Maze(benchmark::State& state) { findPathAcrossTheMaze(state, false); }
+void BM_FindPath256MazeAgain(benchmark::State& state) { findPathAcrossTheMaze(state, true); }
 BENCHMARK(BM_FindPath256Maze)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindPath256MazeAgain)->Unit(benchmark::kMillisecond);
 
 void BM_SnapshotOfTheCrossing(benchmark::State& state) {
     Game game = crossingGame();

@@ -7,7 +7,9 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/game/path_search_core.h"
 #include "engine/level/tile_bits.h"
+#include "engine/level/tile_rules.h"
 
 namespace zorbit {
 namespace {
@@ -25,10 +27,12 @@ uint8_t facingOf(int32_t dx, int32_t dy) {
     return table[dx + 1][dy + 1];
 }
 
-class GruntPathRules : public PathRules {
+// Final, so that the search instantiated for it calls these directly.
+class GruntPathRules final : public PathRules {
 public:
     GruntPathRules(const Game& game, const Grunt& grunt, bool breakBricks)
-        : game_(game), state_(game.state()), grunt_(grunt), breakBricks_(breakBricks), spring_(grunt.tool == "SPRING") {
+        : game_(game), state_(game.state()), tileRules_(state_.tileRules.get()), grunt_(grunt),
+          breakBricks_(breakBricks), spring_(grunt.tool == "SPRING") {
         ground_.fill(kUnasked);
     }
     // Game::passable, with the ground's cost remembered per tile number: it
@@ -42,10 +46,10 @@ public:
         int64_t cost;
         if (tile >= 0 && static_cast<size_t>(tile) < ground_.size()) {
             int64_t& known = ground_[static_cast<size_t>(tile)];
-            if (known == kUnasked) known = game_.groundCost(grunt_, state_.wordA(column, row));
+            if (known == kUnasked) known = game_.groundCost(grunt_, wordOf(tile));
             cost = known;
         } else {
-            cost = game_.groundCost(grunt_, state_.wordA(column, row));
+            cost = game_.groundCost(grunt_, wordOf(tile));
         }
         if (cost < 0) return false;
         const int32_t holder = state_.occupancy[i];
@@ -53,16 +57,21 @@ public:
         extraCost = cost;
         return true;
     }
+    // GameState::wordAOrWall(column, row) & kAWall.
     bool blocksCorner(int32_t column, int32_t row) const override {
-        return (state_.wordAOrWall(column, row) & kAWall) != 0;
+        if (!state_.inside(column, row)) return true;
+        return (wordOf(state_.tiles[static_cast<size_t>(state_.index(column, row))]) & kAWall) != 0;
     }
     bool canJump() const override { return spring_; }
     bool jumpOver(int32_t column, int32_t row) const override { return game_.isJumpOver(column, row); }
 
 private:
     static constexpr int64_t kUnasked = -2;
+    // GameState::wordA for a tile number.
+    uint32_t wordOf(int32_t tile) const { return tileRules_ ? tileRules_->attributes(tile).a : 0; }
     const Game& game_;
     const GameState& state_;
+    const TileRules* tileRules_;
     const Grunt& grunt_;
     bool breakBricks_, spring_;
     mutable std::array<int64_t, 512> ground_;
@@ -147,7 +156,7 @@ bool Game::isJumpOver(int32_t column, int32_t row) const {
 PathResult Game::findPath(const Grunt& g, TilePoint start, TilePoint target, bool stopNextTo, bool strict,
                           bool breakBricks) const {
     GruntPathRules rules(*this, g, breakBricks);
-    return searchPath(rules, impl_->width, impl_->height, start, target, stopNextTo, strict, pathScratch_);
+    return searchPathWith(rules, impl_->width, impl_->height, start, target, stopNextTo, strict, pathScratch_);
 }
 
 bool Game::firstStepAllowed(const Grunt& g, TilePoint t) const {

@@ -28,8 +28,34 @@ struct PathResult {
     std::vector<TilePoint> steps;  // first step first, without the start
 };
 
+// A finished search, kept with every question it asked the rules and the
+// answer it got. The search is a plain function of its arguments and those
+// answers: when the same search is asked again and the rules still give
+// every recorded answer, running it would ask the same questions in the
+// same order and end with the same result, so the result is handed out.
+struct RememberedSearch {
+    struct Answer {
+        int64_t extra;   // the extra cost, when the tile was passable
+        int32_t tile;    // row * width + column
+        uint8_t flags;   // PathScratch::Node flags: which questions, which answers
+    };
+    struct OutsideJump {
+        int32_t column, row;
+        bool yes;
+    };
+    int32_t width = 0, height = 0;
+    TilePoint start, target;
+    bool stopNextTo = false, strict = false, spring = false;
+    bool targetPassable = false;  // the question whether "next to" applies, when it was asked
+    PathResult result;
+    std::vector<Answer> answers;
+    std::vector<OutsideJump> outsideJumps;
+    uint64_t lastUse = 0;
+};
+
 // Working buffers reused between searches. Stamped per search, so nothing in
-// them outlives one search or feeds a result.
+// them outlives one search or feeds a result, except the remembered searches,
+// which are handed out only after every answer has been asked again.
 struct PathScratch {
     struct Entry {
         int64_t f, tie;
@@ -39,17 +65,28 @@ struct PathScratch {
     // Everything the search keeps per tile, side by side. The rules answer
     // for a tile only once per search: the map cannot change during it.
     struct Node {
+        enum : uint8_t {
+            kAsked = 1, kPassable = 2, kCornerAsked = 4, kCorner = 8, kJumpAsked = 16, kJump = 32,
+            kAnswers = 63,  // the bits above
+            kBehind = 64,   // reached by the walk back from the goal
+        };
         int64_t cost, tie, extra;
         int32_t parent;
         int32_t slot;  // its entry's place in the heap, -1 when it has none
         uint32_t stamp;
-        uint8_t asked, passable, cornerAsked, corner;
-        uint8_t behind;  // reached by the walk back from the goal
+        uint8_t flags;
     };
     std::vector<Node> nodes;
     uint32_t generation = 0;
     std::vector<Entry> heap;
     std::vector<int32_t> backQueue;
+    std::vector<int32_t> touched;  // the tiles this search has set up, in order
+    std::vector<RememberedSearch::OutsideJump> outsideJumps;
+
+    static constexpr size_t kRemembered = 32;
+    std::vector<RememberedSearch> remembered;
+    uint64_t uses = 0;
+    uint64_t reused = 0;  // searches answered from memory (for tests and benchmarks)
 };
 
 // The neighbour order of the search: N, S, E, W, NW, NE, SW, SE.

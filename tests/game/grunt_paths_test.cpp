@@ -51,7 +51,12 @@ TEST(GruntPaths, FollowTheRulesOnChangingMaps) {
         x = x * 1664525u + 1013904223u;
         return (x >> 8) % n;
     };
+    struct Asked {
+        int32_t grunt = 0;
+        TilePoint from, to;
+    };
     int found = 0, searches = 0;
+    uint64_t reused = 0;
     for (int map = 0; map < 12; ++map) {
         const int32_t size = 10 + static_cast<int32_t>(draw(30));
         Game game;
@@ -71,6 +76,7 @@ TEST(GruntPaths, FollowTheRulesOnChangingMaps) {
         }
         s.bricks.push_back({1, 1, "NY"});
         s.bricks.push_back({2, 1, "N"});
+        Asked last;
         for (int round = 0; round < 25; ++round) {
             // The map changes under the grunts: tiles and grunts move.
             for (int k = 0; k < 4; ++k)
@@ -89,19 +95,31 @@ TEST(GruntPaths, FollowTheRulesOnChangingMaps) {
             g.wingTime = static_cast<int32_t>(draw(2)) * 1000;
             const TilePoint from{g.column, g.row};
             const TilePoint to{static_cast<int32_t>(draw(uint32_t(size))), static_cast<int32_t>(draw(uint32_t(size)))};
-            for (int mode = 0; mode < 8; ++mode) {
-                const bool nextTo = mode & 1, strict = mode & 2, breakBricks = mode & 4;
-                const PathResult got = game.findPath(g, from, to, nextTo, strict, breakBricks);
-                const PathResult want =
-                    test::plainSearch(RulesAsked(game, g, breakBricks), size, size, from, to, nextTo, strict);
-                EXPECT_EQ(route(got), route(want)) << "map " << map << " round " << round << " mode " << mode
-                                                   << " tool '" << g.tool << "'";
-                ++searches;
-                found += want.found && !want.steps.empty();
+            // This round's searches, and last round's again on the changed map:
+            // remembered answers must be handed out only where they still hold.
+            const Asked now{g.id, from, to};
+            for (const Asked& a : {now, last}) {
+                if (a.grunt == 0) continue;
+                const Grunt& who = *game.state().grunt(a.grunt);
+                for (int mode = 0; mode < 8; ++mode) {
+                    const bool nextTo = mode & 1, strict = mode & 2, breakBricks = mode & 4;
+                    const PathResult got = game.findPath(who, a.from, a.to, nextTo, strict, breakBricks);
+                    const PathResult want = test::plainSearch(RulesAsked(game, who, breakBricks), size, size, a.from,
+                                                              a.to, nextTo, strict);
+                    EXPECT_EQ(route(got), route(want)) << "map " << map << " round " << round << " mode " << mode
+                                                       << " tool '" << who.tool << "'";
+                    ++searches;
+                    found += want.found && !want.steps.empty();
+                }
             }
+            last = now;
         }
+        reused += game.pathSearchesReused();
     }
     EXPECT_GT(found, searches / 4) << "the maps must leave many pairs connected";
+    // Some repeated searches survive the changes, others do not.
+    EXPECT_GT(reused, 0u);
+    EXPECT_LT(reused, static_cast<uint64_t>(searches / 2));
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ public:
     bool blocksCorner(int32_t c, int32_t r) const override { return at(c, r) == '#'; }
     bool canJump() const override { return spring_; }
     bool jumpOver(int32_t c, int32_t r) const override { return at(c, r) == 'o'; }
+    void set(int32_t c, int32_t r, char t) { rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = t; }
+    const std::vector<std::string>& rows() const { return rows_; }
 
 private:
     std::vector<std::string> rows_;
@@ -84,6 +86,57 @@ TEST(PathSearch, EqualRoutesWithEqualTiesTakeTheOnePushedFirst) {
     EXPECT_EQ(route(up), "(2,0)(2,1)(2,2)(1,2)");
     PathResult again = searchPath(rules, 3, 3, {1, 0}, {1, 2}, false, false, scratch);
     EXPECT_EQ(route(again), route(up)) << "reused buffers must not change the result";
+}
+
+TEST(PathSearch, ARepeatedSearchIsAnsweredFromMemoryOnlyWhileEveryAnswerHolds) {
+    // A short search in the corner of a large field, asked again after
+    // changes: a change to a tile it asked about (a wall, an extra cost, a
+    // jump-over tile) makes it search afresh; a change far away does not.
+    std::vector<std::string> field(40, std::string(40, '.'));
+    for (int32_t c = 0; c < 8; ++c) field[3][static_cast<size_t>(c)] = '#';
+    GridRules rules(field);
+    PathScratch scratch;
+    const TilePoint from{1, 1}, to{2, 6};
+    auto search = [&](const GridRules& r, bool nextTo = false, bool strict = false) {
+        return searchPath(r, 40, 40, from, to, nextTo, strict, scratch);
+    };
+    const PathResult first = search(rules);
+    EXPECT_EQ(scratch.reused, 0u);
+    EXPECT_EQ(route(search(rules)), route(first));
+    EXPECT_EQ(scratch.reused, 1u);
+
+    struct Change {
+        const char* what;
+        int32_t column, row;
+        char tile;
+        bool reused;
+    };
+    const Change changes[] = {
+        {"a wall far away", 35, 35, '#', true},
+        {"the gap closes", 8, 3, '#', false},
+        {"the same map again", 35, 35, '#', true},
+        {"an extra cost on the way", 9, 4, '$', false},
+        {"a jump-over tile on the way", 9, 2, 'o', false},
+        {"the far wall goes", 35, 35, '.', true},
+    };
+    for (const Change& c : changes) {
+        rules.set(c.column, c.row, c.tile);
+        const uint64_t before = scratch.reused;
+        const PathResult got = search(rules);
+        EXPECT_EQ(route(got), route(test::plainSearch(rules, 40, 40, from, to, false, false))) << c.what;
+        EXPECT_EQ(scratch.reused - before, c.reused ? 1u : 0u) << c.what;
+    }
+    // Another kind of search between the same tiles is a search of its own.
+    const uint64_t before = scratch.reused;
+    EXPECT_EQ(route(search(rules, true)), route(test::plainSearch(rules, 40, 40, from, to, true, false)));
+    EXPECT_EQ(route(search(rules, false, true)), route(test::plainSearch(rules, 40, 40, from, to, false, true)));
+    GridRules springing(rules.rows(), true);
+    EXPECT_EQ(route(search(springing)), route(test::plainSearch(springing, 40, 40, from, to, false, false)));
+    EXPECT_EQ(scratch.reused, before);
+    // A target that becomes a wall turns the search into "next to".
+    rules.set(to.column, to.row, '#');
+    EXPECT_EQ(route(search(rules)), route(test::plainSearch(rules, 40, 40, from, to, false, false)));
+    EXPECT_EQ(scratch.reused, before);
 }
 
 TEST(PathSearch, CostsBeyondThirtyTwoBitsStillCompare) {
