@@ -93,7 +93,7 @@ public:
     // Searches findPath answered from a remembered search (tests, benchmarks).
     uint64_t pathSearchesReused() const { return pathScratch_.reused; }
     // Drops the remembered searches, so that the next ones are searched afresh.
-    void forgetPathSearches() const { pathScratch_.remembered.clear(); }
+    void forgetPathSearches() const { pathScratch_.forget(); }
     bool firstStepAllowed(const Grunt& grunt, TilePoint step) const;
     bool startStep(Grunt& grunt, int32_t column, int32_t row);
     std::pair<int32_t, int32_t> pixelPosition(const Grunt& grunt) const;

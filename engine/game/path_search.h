@@ -34,11 +34,12 @@ struct PathResult {
 // every recorded answer, running it would ask the same questions in the
 // same order and end with the same result, so the result is handed out.
 struct RememberedSearch {
-    struct Answer {
-        int64_t extra;   // the extra cost, when the tile was passable
-        int32_t tile;    // row * width + column
-        uint8_t flags;   // PathScratch::Node flags: which questions, which answers
-    };
+    // Per tile asked: tile << kTileShift | the Node answer flags | kHasExtra
+    // when the tile was passable at an extra cost, which then follows in
+    // extras. Maps of 2^25 tiles or more are not remembered.
+    static constexpr uint32_t kHasExtra = 64;
+    static constexpr int kTileShift = 7;
+    static constexpr int64_t kMostTiles = int64_t{1} << 25;
     struct OutsideJump {
         int32_t column, row;
         bool yes;
@@ -48,7 +49,8 @@ struct RememberedSearch {
     bool stopNextTo = false, strict = false, spring = false;
     bool targetPassable = false;  // the question whether "next to" applies, when it was asked
     PathResult result;
-    std::vector<Answer> answers;
+    std::vector<uint32_t> answers;
+    std::vector<int64_t> extras;
     std::vector<OutsideJump> outsideJumps;
     uint64_t lastUse = 0;
 };
@@ -83,10 +85,16 @@ struct PathScratch {
     std::vector<int32_t> touched;  // the tiles this search has set up, in order
     std::vector<RememberedSearch::OutsideJump> outsideJumps;
 
-    static constexpr size_t kRemembered = 32;
+    static constexpr size_t kRemembered = 128;
     std::vector<RememberedSearch> remembered;
+    std::vector<uint64_t> rememberedKeys;  // a digest of each one's arguments, to find it quickly
     uint64_t uses = 0;
     uint64_t reused = 0;  // searches answered from memory (for tests and benchmarks)
+
+    void forget() {
+        remembered.clear();
+        rememberedKeys.clear();
+    }
 };
 
 // The neighbour order of the search: N, S, E, W, NW, NE, SW, SE.

@@ -299,21 +299,31 @@ template <class Rules>
 bool answersHold(const Rules& rules, const RememberedSearch& memory) {
     using Node = PathScratch::Node;
     const int32_t width = memory.width;
-    for (const RememberedSearch::Answer& a : memory.answers) {
-        const int32_t column = a.tile % width, row = a.tile / width;
-        if (a.flags & Node::kAsked) {
-            int64_t extra = 0;
-            const bool yes = rules.passable(column, row, memory.strict, extra);
-            if (yes != ((a.flags & Node::kPassable) != 0) || (yes && extra != a.extra)) return false;
+    size_t extra = 0;
+    for (const uint32_t a : memory.answers) {
+        const int32_t tile = static_cast<int32_t>(a >> RememberedSearch::kTileShift);
+        const int32_t column = tile % width, row = tile / width;
+        if (a & Node::kAsked) {
+            int64_t cost = 0;
+            const bool yes = rules.passable(column, row, memory.strict, cost);
+            if (yes != ((a & Node::kPassable) != 0)) return false;
+            if (yes && cost != ((a & RememberedSearch::kHasExtra) ? memory.extras[extra++] : 0)) return false;
         }
-        if ((a.flags & Node::kCornerAsked) && rules.blocksCorner(column, row) != ((a.flags & Node::kCorner) != 0))
-            return false;
-        if ((a.flags & Node::kJumpAsked) && rules.jumpOver(column, row) != ((a.flags & Node::kJump) != 0))
-            return false;
+        if ((a & Node::kCornerAsked) && rules.blocksCorner(column, row) != ((a & Node::kCorner) != 0)) return false;
+        if ((a & Node::kJumpAsked) && rules.jumpOver(column, row) != ((a & Node::kJump) != 0)) return false;
     }
     for (const RememberedSearch::OutsideJump& j : memory.outsideJumps)
         if (rules.jumpOver(j.column, j.row) != j.yes) return false;
     return true;
+}
+
+inline uint64_t searchKey(int32_t width, int32_t height, TilePoint start, TilePoint target, bool stopNextTo,
+                          bool strict, bool spring) {
+    uint64_t h = 1469598103934665603ull;
+    for (const int32_t v : {width, height, start.column, start.row, target.column, target.row,
+                            int32_t{stopNextTo} | int32_t{strict} << 1 | int32_t{spring} << 2})
+        h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    return h;
 }
 
 }  // namespace path_detail
@@ -340,8 +350,12 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
 
     const bool spring = rules.canJump();
     auto& remembered = scratch.remembered;
+    auto& keys = scratch.rememberedKeys;
+    const uint64_t key = path_detail::searchKey(width, height, start, target, stopNextTo, strict, spring);
     RememberedSearch* slot = nullptr;
-    for (RememberedSearch& m : remembered) {
+    for (size_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] != key) continue;
+        RememberedSearch& m = remembered[i];
         if (m.width == width && m.height == height && m.start == start && m.target == target &&
             m.stopNextTo == stopNextTo && m.strict == strict && m.spring == spring) {
             slot = &m;
@@ -355,14 +369,17 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
     }
 
     result = path_detail::runSearch(rules, width, height, start, target, nextTo, strict, scratch);
+    if (static_cast<int64_t>(width) * height >= RememberedSearch::kMostTiles) return result;
 
     if (!slot) {
         if (remembered.size() < PathScratch::kRemembered) {
             slot = &remembered.emplace_back();
+            keys.push_back(key);
         } else {
             slot = &remembered.front();
             for (RememberedSearch& m : remembered)
                 if (m.lastUse < slot->lastUse) slot = &m;
+            keys[static_cast<size_t>(slot - remembered.data())] = key;
         }
     }
     slot->width = width;
@@ -376,11 +393,17 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
     slot->result = result;
     slot->lastUse = ++scratch.uses;
     slot->answers.clear();
+    slot->extras.clear();
     const PathScratch::Node* const node = scratch.nodes.data();
     for (const int32_t i : scratch.touched) {
         const PathScratch::Node& n = node[i];
-        const uint8_t flags = n.flags & PathScratch::Node::kAnswers;
-        if (flags != 0) slot->answers.push_back({(n.flags & PathScratch::Node::kPassable) ? n.extra : 0, i, flags});
+        uint32_t a = n.flags & PathScratch::Node::kAnswers;
+        if (a == 0) continue;
+        if ((a & PathScratch::Node::kPassable) && n.extra != 0) {
+            a |= RememberedSearch::kHasExtra;
+            slot->extras.push_back(n.extra);
+        }
+        slot->answers.push_back(static_cast<uint32_t>(i) << RememberedSearch::kTileShift | a);
     }
     slot->outsideJumps = scratch.outsideJumps;
     return result;
