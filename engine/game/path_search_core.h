@@ -212,6 +212,10 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
         return !startBehind && backHead == back.size();
     };
     uint64_t popped = 0, nextCheck = 32;
+    // A search that finds its goal takes a few tiles per step of the way;
+    // the walk back starts only once the search has taken clearly more.
+    const uint64_t walkFrom =
+        8 * static_cast<uint64_t>(std::max(std::abs(start.column - target.column), std::abs(start.row - target.row)));
 
     uint64_t order = 0;
     Node& first = touch(startIndex);
@@ -226,7 +230,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
         heap.pop_back();
         if (!heap.empty()) siftDown(0, last);
         if (++popped == nextCheck) {
-            if (!startBehind && goalCutOff(nextCheck / 8)) return result;
+            if (!startBehind && popped >= walkFrom && goalCutOff(nextCheck / 8)) return result;
             nextCheck *= 2;
         }
         const int32_t column = e.tile % width, row = e.tile / width;
