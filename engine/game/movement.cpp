@@ -41,7 +41,26 @@ public:
         if (breakBricks_) return game_.passable(grunt_, column, row, strict, true, &extraCost);
         extraCost = 0;
         if (!state_.inside(column, row)) return false;
-        const size_t i = static_cast<size_t>(state_.index(column, row));
+        return passableAt(state_.index(column, row), strict, extraCost);
+    }
+    // GameState::wordAOrWall(column, row) & kAWall.
+    bool blocksCorner(int32_t column, int32_t row) const override {
+        if (!state_.inside(column, row)) return true;
+        return blocksCornerAt(state_.index(column, row));
+    }
+    bool canJump() const override { return spring_; }
+    // groundCost is -1 (no way in) or at least 0; breaking bricks costs 5000.
+    bool extraCostsNeverNegative() const override { return true; }
+    bool jumpOver(int32_t column, int32_t row) const override {
+        return state_.inside(column, row) && jumpOverAt(state_.index(column, row));
+    }
+
+    // The same three questions for a tile inside the map, by its index.
+    bool passableAt(int32_t index, bool strict, int64_t& extraCost) const {
+        const size_t i = static_cast<size_t>(index);
+        if (breakBricks_)
+            return game_.passable(grunt_, index % state_.width, index / state_.width, strict, true, &extraCost);
+        extraCost = 0;
         const int32_t tile = state_.tiles[i];
         int64_t cost;
         if (tile >= 0 && static_cast<size_t>(tile) < ground_.size()) {
@@ -57,13 +76,14 @@ public:
         extraCost = cost;
         return true;
     }
-    // GameState::wordAOrWall(column, row) & kAWall.
-    bool blocksCorner(int32_t column, int32_t row) const override {
-        if (!state_.inside(column, row)) return true;
-        return (wordOf(state_.tiles[static_cast<size_t>(state_.index(column, row))]) & kAWall) != 0;
+    bool blocksCornerAt(int32_t index) const {
+        return (wordOf(state_.tiles[static_cast<size_t>(index)]) & kAWall) != 0;
     }
-    bool canJump() const override { return spring_; }
-    bool jumpOver(int32_t column, int32_t row) const override { return game_.isJumpOver(column, row); }
+    // Game::isJumpOver.
+    bool jumpOverAt(int32_t index) const {
+        const size_t i = static_cast<size_t>(index);
+        return state_.occupancy[i] == 0 && (wordOf(state_.tiles[i]) & kJumpOverMask) != 0;
+    }
 
 private:
     static constexpr int64_t kUnasked = -2;

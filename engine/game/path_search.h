@@ -21,6 +21,10 @@ public:
     virtual bool blocksCorner(int32_t column, int32_t row) const = 0;
     virtual bool canJump() const { return false; }
     virtual bool jumpOver(int32_t column, int32_t row) const { return false; }
+    // True when passable() never gives a negative extra cost, anywhere: then
+    // a route found to an exact target can be followed step by step from
+    // memory (see RememberedSearch).
+    virtual bool extraCostsNeverNegative() const { return false; }
 };
 
 struct PathResult {
@@ -33,6 +37,17 @@ struct PathResult {
 // answers: when the same search is asked again and the rules still give
 // every recorded answer, running it would ask the same questions in the
 // same order and end with the same result, so the result is handed out.
+//
+// A route to an exact target is also handed out from any tile along it
+// (the rest of it), when the search showed it to be the only best route:
+// with costs of at least 1000 a step the estimate never overestimates a
+// step, so the search takes tiles in order of (cost + estimate, tie) with
+// every tile at its best (cost, tie), and both add up along a route. If no
+// tile on the route was reached as well by another tile at the same (cost,
+// tie), and no other open entry had the goal's (cost + estimate, tie) when
+// the goal was taken, every other walk to the goal through tiles the search
+// judged is strictly worse; with every answer the same, a search from a
+// tile of the route finds the rest of the route as the only best one.
 struct RememberedSearch {
     // Per tile asked: tile << kTileShift | the Node answer flags | kHasExtra
     // when the tile was passable at an extra cost, which then follows in
@@ -48,6 +63,7 @@ struct RememberedSearch {
     TilePoint start, target;
     bool stopNextTo = false, strict = false, spring = false;
     bool targetPassable = false;  // the question whether "next to" applies, when it was asked
+    bool onlyBestRoute = false;   // the route may be followed from any of its tiles (see above)
     PathResult result;
     std::vector<uint32_t> answers;
     std::vector<int64_t> extras;
@@ -71,6 +87,7 @@ struct PathScratch {
             kAsked = 1, kPassable = 2, kCornerAsked = 4, kCorner = 8, kJumpAsked = 16, kJump = 32,
             kAnswers = 63,  // the bits above
             kBehind = 64,   // reached by the walk back from the goal
+            kTied = 128,    // reached from another tile at its present (cost, tie) too
         };
         int64_t cost, tie, extra;
         int32_t parent;
@@ -84,16 +101,20 @@ struct PathScratch {
     std::vector<int32_t> backQueue;
     std::vector<int32_t> touched;  // the tiles this search has set up, in order
     std::vector<RememberedSearch::OutsideJump> outsideJumps;
+    bool onlyBestRoute = false;  // of the last search, see RememberedSearch
 
     static constexpr size_t kRemembered = 128;
     std::vector<RememberedSearch> remembered;
     std::vector<uint64_t> rememberedKeys;  // a digest of each one's arguments, to find it quickly
+    std::vector<uint64_t> rememberedGoals;  // the same without the start
     uint64_t uses = 0;
     uint64_t reused = 0;  // searches answered from memory (for tests and benchmarks)
+    uint64_t followed = 0;  // of these, answered with the rest of a remembered route
 
     void forget() {
         remembered.clear();
         rememberedKeys.clear();
+        rememberedGoals.clear();
     }
 };
 

@@ -61,6 +61,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     };
     scratch.touched.clear();
     scratch.outsideJumps.clear();
+    scratch.onlyBestRoute = false;
     const size_t cells = static_cast<size_t>(width) * static_cast<size_t>(height);
     auto& nodes = scratch.nodes;
     if (nodes.size() != cells) {
@@ -235,7 +236,14 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
         }
         const int32_t column = e.tile % width, row = e.tile / width;
         if (isGoal(column, row)) {
-            for (int32_t i = e.tile; i != startIndex; i = node[i].parent) result.steps.push_back({i % width, i / width});
+            // The only best route when no other open entry is as good as the
+            // goal's and no tile on it was tied.
+            bool alone = !nextTo && (heap.empty() || heap.front().f != e.f || heap.front().tie != e.tie);
+            for (int32_t i = e.tile; i != startIndex; i = node[i].parent) {
+                alone = alone && !(node[i].flags & Node::kTied);
+                result.steps.push_back({i % width, i / width});
+            }
+            scratch.onlyBestRoute = alone;
             std::reverse(result.steps.begin(), result.steps.end());
             result.found = true;
             return result;
@@ -283,7 +291,10 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
                 next.cost = newCost;
                 next.tie = newTie;
                 next.parent = e.tile;
+                next.flags &= static_cast<uint8_t>(~Node::kTied);
                 offer(next, ni, newCost + path_detail::heuristic(nc, nr, target, nextTo), newTie, order++);
+            } else if (next.cost == newCost && next.tie == newTie && next.parent != e.tile) {
+                next.flags |= Node::kTied;
             }
         };
         visit.template operator()<0>();
@@ -302,32 +313,55 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
 template <class Rules>
 bool answersHold(const Rules& rules, const RememberedSearch& memory) {
     using Node = PathScratch::Node;
+    // Rules that answer by a tile's index spare the division.
+    constexpr bool byIndex = requires(int64_t& cost) {
+        rules.passableAt(0, false, cost);
+        rules.blocksCornerAt(0);
+        rules.jumpOverAt(0);
+    };
     const int32_t width = memory.width;
-    size_t extra = 0;
+    const bool strict = memory.strict;
+    const int64_t* extras = memory.extras.data();
     for (const uint32_t a : memory.answers) {
         const int32_t tile = static_cast<int32_t>(a >> RememberedSearch::kTileShift);
-        const int32_t column = tile % width, row = tile / width;
-        if (a & Node::kAsked) {
-            int64_t cost = 0;
-            const bool yes = rules.passable(column, row, memory.strict, cost);
-            if (yes != ((a & Node::kPassable) != 0)) return false;
-            if (yes && cost != ((a & RememberedSearch::kHasExtra) ? memory.extras[extra++] : 0)) return false;
+        if constexpr (byIndex) {
+            if (a & Node::kAsked) {
+                int64_t cost = 0;
+                const bool yes = rules.passableAt(tile, strict, cost);
+                if (yes != ((a & Node::kPassable) != 0)) return false;
+                if (yes && cost != ((a & RememberedSearch::kHasExtra) ? *extras++ : 0)) return false;
+            }
+            if ((a & Node::kCornerAsked) && rules.blocksCornerAt(tile) != ((a & Node::kCorner) != 0)) return false;
+            if ((a & Node::kJumpAsked) && rules.jumpOverAt(tile) != ((a & Node::kJump) != 0)) return false;
+        } else {
+            const int32_t column = tile % width, row = tile / width;
+            if (a & Node::kAsked) {
+                int64_t cost = 0;
+                const bool yes = rules.passable(column, row, strict, cost);
+                if (yes != ((a & Node::kPassable) != 0)) return false;
+                if (yes && cost != ((a & RememberedSearch::kHasExtra) ? *extras++ : 0)) return false;
+            }
+            if ((a & Node::kCornerAsked) && rules.blocksCorner(column, row) != ((a & Node::kCorner) != 0))
+                return false;
+            if ((a & Node::kJumpAsked) && rules.jumpOver(column, row) != ((a & Node::kJump) != 0)) return false;
         }
-        if ((a & Node::kCornerAsked) && rules.blocksCorner(column, row) != ((a & Node::kCorner) != 0)) return false;
-        if ((a & Node::kJumpAsked) && rules.jumpOver(column, row) != ((a & Node::kJump) != 0)) return false;
     }
     for (const RememberedSearch::OutsideJump& j : memory.outsideJumps)
         if (rules.jumpOver(j.column, j.row) != j.yes) return false;
     return true;
 }
 
-inline uint64_t searchKey(int32_t width, int32_t height, TilePoint start, TilePoint target, bool stopNextTo,
-                          bool strict, bool spring) {
+inline uint64_t goalKey(int32_t width, int32_t height, TilePoint target, bool stopNextTo, bool strict, bool spring) {
     uint64_t h = 1469598103934665603ull;
-    for (const int32_t v : {width, height, start.column, start.row, target.column, target.row,
+    for (const int32_t v : {width, height, target.column, target.row,
                             int32_t{stopNextTo} | int32_t{strict} << 1 | int32_t{spring} << 2})
         h = (h ^ static_cast<uint32_t>(v)) * 1099511628211ull;
     return h;
+}
+
+inline uint64_t searchKey(uint64_t goal, TilePoint start) {
+    for (const int32_t v : {start.column, start.row}) goal = (goal ^ static_cast<uint32_t>(v)) * 1099511628211ull;
+    return goal;
 }
 
 }  // namespace path_detail
@@ -355,21 +389,45 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
     const bool spring = rules.canJump();
     auto& remembered = scratch.remembered;
     auto& keys = scratch.rememberedKeys;
-    const uint64_t key = path_detail::searchKey(width, height, start, target, stopNextTo, strict, spring);
+    const uint64_t goal = path_detail::goalKey(width, height, target, stopNextTo, strict, spring);
+    const uint64_t key = path_detail::searchKey(goal, start);
+    auto sameGoal = [&](const RememberedSearch& m) {
+        return m.width == width && m.height == height && m.target == target && m.stopNextTo == stopNextTo &&
+               m.strict == strict && m.spring == spring;
+    };
+    // The first question, whether "next to" applies, must have its answer too.
+    auto sameMode = [&](const RememberedSearch& m) { return stopNextTo || m.targetPassable == targetPassable; };
     RememberedSearch* slot = nullptr;
     for (size_t i = 0; i < keys.size(); ++i) {
         if (keys[i] != key) continue;
         RememberedSearch& m = remembered[i];
-        if (m.width == width && m.height == height && m.start == start && m.target == target &&
-            m.stopNextTo == stopNextTo && m.strict == strict && m.spring == spring) {
+        if (m.start == start && sameGoal(m)) {
             slot = &m;
             break;
         }
     }
-    if (slot && (stopNextTo || slot->targetPassable == targetPassable) && path_detail::answersHold(rules, *slot)) {
+    if (slot && sameMode(*slot) && path_detail::answersHold(rules, *slot)) {
         slot->lastUse = ++scratch.uses;
         ++scratch.reused;
         return slot->result;
+    }
+    // The rest of a route that passes the start.
+    if (!nextTo && rules.extraCostsNeverNegative()) {
+        auto& goals = scratch.rememberedGoals;
+        for (size_t i = 0; i < goals.size(); ++i) {
+            if (goals[i] != goal) continue;
+            RememberedSearch& m = remembered[i];
+            if (!m.onlyBestRoute || !sameGoal(m) || !sameMode(m)) continue;
+            const auto& steps = m.result.steps;
+            const auto at = std::find(steps.begin(), steps.end(), start);
+            if (at == steps.end() || !path_detail::answersHold(rules, m)) continue;
+            m.lastUse = ++scratch.uses;
+            ++scratch.reused;
+            ++scratch.followed;
+            result.found = true;
+            result.steps.assign(at + 1, steps.end());
+            return result;
+        }
     }
 
     result = path_detail::runSearch(rules, width, height, start, target, nextTo, strict, scratch);
@@ -379,11 +437,13 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
         if (remembered.size() < PathScratch::kRemembered) {
             slot = &remembered.emplace_back();
             keys.push_back(key);
+            scratch.rememberedGoals.push_back(goal);
         } else {
             slot = &remembered.front();
             for (RememberedSearch& m : remembered)
                 if (m.lastUse < slot->lastUse) slot = &m;
             keys[static_cast<size_t>(slot - remembered.data())] = key;
+            scratch.rememberedGoals[static_cast<size_t>(slot - remembered.data())] = goal;
         }
     }
     slot->width = width;
@@ -394,6 +454,7 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
     slot->strict = strict;
     slot->spring = spring;
     slot->targetPassable = targetPassable;
+    slot->onlyBestRoute = scratch.onlyBestRoute && result.found && rules.extraCostsNeverNegative();
     slot->result = result;
     slot->lastUse = ++scratch.uses;
     slot->answers.clear();
