@@ -34,6 +34,7 @@ public:
     bool blocksCorner(int32_t c, int32_t r) const override { return at(c, r) == '#'; }
     bool canJump() const override { return spring_; }
     bool jumpOver(int32_t c, int32_t r) const override { return at(c, r) == 'o'; }
+    bool extraCostsNeverNegative() const override { return true; }
     void set(int32_t c, int32_t r, char t) { rows_[static_cast<size_t>(r)][static_cast<size_t>(c)] = t; }
     const std::vector<std::string>& rows() const { return rows_; }
 
@@ -137,6 +138,65 @@ TEST(PathSearch, ARepeatedSearchIsAnsweredFromMemoryOnlyWhileEveryAnswerHolds) {
     rules.set(to.column, to.row, '#');
     EXPECT_EQ(route(search(rules)), route(test::plainSearch(rules, 40, 40, from, to, false, false)));
     EXPECT_EQ(scratch.reused, before);
+}
+
+TEST(PathSearch, GruntsFollowingTheirRoutesGetThePlainSearchesAnswerAtEveryStep) {
+    // A route is searched and then searched again from every tile along it,
+    // as a grunt does step by step, while the map sometimes changes next to
+    // the route, on it or far away. Open fields with pillars give routes of
+    // equal cost and tie, which must not be followed from memory.
+    struct Case {
+        int32_t size, wallEvery, seed;
+        bool spring;
+    };
+    const Case cases[] = {{12, 40, 1, false}, {24, 6, 2, false}, {24, 5, 3, true},
+                          {40, 9, 4, false},  {40, 4, 5, true},  {48, 1000, 6, false}};
+    PathScratch scratch;
+    uint64_t steps = 0;
+    for (const Case& c : cases) {
+        std::vector<std::string> grid(static_cast<size_t>(c.size), std::string(static_cast<size_t>(c.size), '.'));
+        uint32_t x = static_cast<uint32_t>(c.seed);
+        auto draw = [&](uint32_t n) {
+            x = x * 1664525u + 1013904223u;
+            return (x >> 8) % n;
+        };
+        for (auto& row : grid)
+            for (char& t : row) {
+                const uint32_t d = draw(static_cast<uint32_t>(c.wallEvery * 3));
+                t = d < 2 ? '#' : d == 2 ? '$' : d == 3 ? 'o' : '.';
+            }
+        for (int32_t p = 4; p + 2 < c.size; p += 9) grid[static_cast<size_t>(p)][static_cast<size_t>(p)] = '#';
+        GridRules rules(grid, c.spring);
+        for (int i = 0; i < 30; ++i) {
+            TilePoint at{int32_t(draw(uint32_t(c.size))), int32_t(draw(uint32_t(c.size)))};
+            const TilePoint to{int32_t(draw(uint32_t(c.size))), int32_t(draw(uint32_t(c.size)))};
+            for (int step = 0; step < 3 * c.size; ++step) {
+                const PathResult want = test::plainSearch(rules, c.size, c.size, at, to, false, false);
+                const PathResult got = searchPath(rules, c.size, c.size, at, to, false, false, scratch);
+                ASSERT_EQ(route(got), route(want)) << "size " << c.size << " seed " << c.seed << " from " << at.column
+                                                   << "," << at.row << " to " << to.column << "," << to.row;
+                if (!want.found || want.steps.empty()) break;
+                ++steps;
+                // Now and then a tile changes: beside the way, on it, or anywhere.
+                const uint32_t change = draw(8);
+                const TilePoint next = want.steps.front();
+                if (change == 0 && want.steps.size() > 2) {
+                    const TilePoint on = want.steps[1 + draw(uint32_t(want.steps.size() - 1))];
+                    rules.set(on.column, on.row, draw(2) ? '$' : '#');
+                } else if (change == 1) {
+                    const int32_t cc = std::clamp<int32_t>(next.column + int32_t(draw(3)) - 1, 0, c.size - 1);
+                    const int32_t rr = std::clamp<int32_t>(next.row + int32_t(draw(3)) - 1, 0, c.size - 1);
+                    rules.set(cc, rr, ".$#o"[draw(4)]);
+                } else if (change == 2) {
+                    rules.set(int32_t(draw(uint32_t(c.size))), int32_t(draw(uint32_t(c.size))), ".$#o"[draw(4)]);
+                }
+                at = next;
+            }
+        }
+    }
+    EXPECT_GT(steps, 1000u);
+    EXPECT_GT(scratch.followed, steps / 4) << "routes must mostly be followed from memory";
+    EXPECT_LT(scratch.followed, steps) << "changes and equal routes must make some steps search afresh";
 }
 
 TEST(PathSearch, CostsBeyondThirtyTwoBitsStillCompare) {
