@@ -56,7 +56,7 @@ public:
     }
 
     // The same three questions for a tile inside the map, by its index.
-    bool passableAt(int32_t index, bool strict, int64_t& extraCost) const {
+    [[gnu::always_inline]] bool passableAt(int32_t index, bool strict, int64_t& extraCost) const {
         const size_t i = static_cast<size_t>(index);
         if (breakBricks_)
             return game_.passable(grunt_, index % state_.width, index / state_.width, strict, true, &extraCost);
