@@ -420,7 +420,13 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
             if (!m.onlyBestRoute || !sameGoal(m) || !sameMode(m)) continue;
             const auto& steps = m.result.steps;
             const auto at = std::find(steps.begin(), steps.end(), start);
-            if (at == steps.end() || !path_detail::answersHold(rules, m)) continue;
+            if (at == steps.end()) continue;
+            if (!path_detail::answersHold(rules, m)) {
+                // The map has changed under this route: it is tried no more.
+                m.width = 0;
+                m.lastUse = 0;
+                continue;
+            }
             m.lastUse = ++scratch.uses;
             ++scratch.reused;
             ++scratch.followed;
