@@ -3,12 +3,15 @@
 // an exit; every kind of level object, pickup and computer grunt; a battle
 // against three computer players. The simulation must never crash, hang or
 // trip a sanitizer, and two copies fed the same commands must stay
-// identical.
+// identical, the second one forgetting its remembered path searches at
+// every 20 ms, so that searches answered from memory are checked against
+// searches made afresh.
 //
 // Input: a byte choosing the level, then records of 8 bytes: time step
 // (0..255 × 10 ms), letter index, then x, y (tiles), a grunt id / slot, a
 // flag and two spare bytes.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -85,12 +88,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (c.letter == 'G' || c.letter == 'H') c.a = r[4] % 14, c.b = r[5] % 12;
         if (c.letter == 'D') c.a = r[2] % 32, c.b = r[3] % 32, c.c = r[4] % 6;
         c.flag = r[6] & 1;
-        for (zorbit::Game* g : {&a, &b}) {
-            g->advance(c.time - g->state().time);
-            if (g->validate(c)) g->apply(c);
+        a.advance(c.time - a.state().time);
+        for (uint32_t left = c.time - b.state().time; left > 0;) {
+            const uint32_t chunk = std::min<uint32_t>(20, left);
+            b.forgetPathSearches();
+            b.advance(chunk);
+            left -= chunk;
         }
+        for (zorbit::Game* g : {&a, &b})
+            if (g->validate(c)) g->apply(c);
     }
-    for (zorbit::Game* g : {&a, &b}) g->advance(20000);
+    a.advance(20000);
+    for (int i = 0; i < 1000; ++i) {
+        b.forgetPathSearches();
+        b.advance(20);
+    }
     if (a.checksum() != b.checksum()) std::abort();
     return 0;
 }

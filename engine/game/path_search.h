@@ -69,6 +69,11 @@ struct RememberedSearch {
     std::vector<int64_t> extras;
     std::vector<OutsideJump> outsideJumps;
     uint64_t lastUse = 0;
+
+    size_t bytes() const {
+        return answers.capacity() * sizeof(uint32_t) + extras.capacity() * sizeof(int64_t) +
+               result.steps.capacity() * sizeof(TilePoint) + outsideJumps.capacity() * sizeof(OutsideJump);
+    }
 };
 
 // Working buffers reused between searches. Stamped per search, so nothing in
@@ -104,6 +109,7 @@ struct PathScratch {
     bool onlyBestRoute = false;  // of the last search, see RememberedSearch
 
     static constexpr size_t kRemembered = 128;
+    size_t rememberedBytes = size_t{32} << 20;  // the memory's budget
     std::vector<RememberedSearch> remembered;
     std::vector<uint64_t> rememberedKeys;  // a digest of each one's arguments, to find it quickly
     std::vector<uint64_t> rememberedGoals;  // the same without the start
@@ -111,6 +117,12 @@ struct PathScratch {
     uint64_t reused = 0;  // searches answered from memory (for tests and benchmarks)
     uint64_t followed = 0;  // of these, answered with the rest of a remembered route
 
+    // What the remembered searches hold.
+    size_t rememberedBytesInUse() const {
+        size_t total = 0;
+        for (const RememberedSearch& m : remembered) total += m.bytes();
+        return total;
+    }
     void forget() {
         remembered.clear();
         rememberedKeys.clear();

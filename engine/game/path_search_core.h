@@ -437,7 +437,11 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
     }
 
     result = path_detail::runSearch(rules, width, height, start, target, nextTo, strict, scratch);
-    if (static_cast<int64_t>(width) * height >= RememberedSearch::kMostTiles) return result;
+    if (static_cast<int64_t>(width) * height >= RememberedSearch::kMostTiles ||
+        scratch.touched.size() * sizeof(uint32_t) > scratch.rememberedBytes / 4) {
+        if (slot) *slot = RememberedSearch{};  // its answers no longer hold
+        return result;
+    }
 
     if (!slot) {
         if (remembered.size() < PathScratch::kRemembered) {
@@ -477,6 +481,19 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
         slot->answers.push_back(static_cast<uint32_t>(i) << RememberedSearch::kTileShift | a);
     }
     slot->outsideJumps = scratch.outsideJumps;
+    // Searches that touched a great part of a large map are big: the oldest
+    // others are forgotten while the memory is over its budget.
+    for (;;) {
+        size_t total = 0;
+        RememberedSearch* oldest = nullptr;
+        for (RememberedSearch& m : remembered) {
+            const size_t b = m.bytes();
+            total += b;
+            if (&m != slot && b > 0 && (!oldest || m.lastUse < oldest->lastUse)) oldest = &m;
+        }
+        if (total <= scratch.rememberedBytes || !oldest) break;
+        *oldest = RememberedSearch{};
+    }
     return result;
 }
 

@@ -199,6 +199,32 @@ TEST(PathSearch, GruntsFollowingTheirRoutesGetThePlainSearchesAnswerAtEveryStep)
     EXPECT_LT(scratch.followed, steps) << "changes and equal routes must make some steps search afresh";
 }
 
+TEST(PathSearch, TheMemoryOfSearchesKeepsToItsBudget) {
+    // Searches across a winding 64 x 64 maze each touch thousands of tiles;
+    // with a budget of 64 KiB the oldest are forgotten, the answers stay
+    // those of the plain search, and a search too big for a quarter of the
+    // budget is not remembered at all.
+    std::vector<std::string> maze(64, std::string(64, '.'));
+    for (int32_t r = 2; r < 64; r += 4)
+        for (int32_t c = 0; c < 64; ++c)
+            if ((r / 4) % 2 ? c != 1 : c != 62) maze[static_cast<size_t>(r)][static_cast<size_t>(c)] = '#';
+    GridRules rules(maze);
+    PathScratch scratch;
+    scratch.rememberedBytes = 64 << 10;
+    for (int32_t i = 0; i < 12; ++i) {
+        const TilePoint from{i, 0}, to{63 - i, 63};
+        EXPECT_EQ(route(searchPath(rules, 64, 64, from, to, false, false, scratch)),
+                  route(test::plainSearch(rules, 64, 64, from, to, false, false)));
+        EXPECT_LE(scratch.rememberedBytesInUse(), scratch.rememberedBytes);
+    }
+    EXPECT_GT(scratch.rememberedBytesInUse(), 0u);
+    scratch.rememberedBytes = 4 << 10;
+    scratch.forget();
+    EXPECT_EQ(route(searchPath(rules, 64, 64, {0, 0}, {63, 63}, false, false, scratch)),
+              route(test::plainSearch(rules, 64, 64, {0, 0}, {63, 63}, false, false)));
+    EXPECT_EQ(scratch.rememberedBytesInUse(), 0u);
+}
+
 TEST(PathSearch, CostsBeyondThirtyTwoBitsStillCompare) {
     // 120000 tiles at 21000 each add up to more than 2^31: with 32-bit costs
     // the sums overflow (which the sanitizer build traps).
