@@ -46,6 +46,15 @@ struct Later {
     }
 };
 
+// Rules that can also answer by a tile's index (for tiles inside the map),
+// with the same answers, spare the search the arithmetic.
+template <class Rules>
+constexpr bool kByIndex = requires(const Rules& rules, int64_t& cost) {
+    rules.passableAt(0, false, cost);
+    rules.blocksCornerAt(0);
+    rules.jumpOverAt(0);
+};
+
 // The search proper, from a start inside the map that is no goal. Every tile
 // it sets up is listed in scratch.touched, every question about a tile
 // outside the map in scratch.outsideJumps.
@@ -95,7 +104,11 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     auto passableTile = [&](int32_t column, int32_t row, Node& n) ZORBIT_INLINE {
         if (!(n.flags & Node::kAsked)) {
             int64_t extra = 0;
-            const bool yes = rules.passable(column, row, strict, extra);
+            bool yes;
+            if constexpr (kByIndex<Rules>)
+                yes = rules.passableAt(static_cast<int32_t>(&n - node), strict, extra);
+            else
+                yes = rules.passable(column, row, strict, extra);
             n.extra = extra;
             n.flags |= yes ? Node::kAsked | Node::kPassable : Node::kAsked;
         }
@@ -103,8 +116,14 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     };
     auto blocksCorner = [&](int32_t column, int32_t row) ZORBIT_INLINE {
         Node& n = touch(row * width + column);
-        if (!(n.flags & Node::kCornerAsked))
-            n.flags |= rules.blocksCorner(column, row) ? Node::kCornerAsked | Node::kCorner : Node::kCornerAsked;
+        if (!(n.flags & Node::kCornerAsked)) {
+            bool yes;
+            if constexpr (kByIndex<Rules>)
+                yes = rules.blocksCornerAt(row * width + column);
+            else
+                yes = rules.blocksCorner(column, row);
+            n.flags |= yes ? Node::kCornerAsked | Node::kCorner : Node::kCornerAsked;
+        }
         return (n.flags & Node::kCorner) != 0;
     };
     auto inside = [&](int32_t column, int32_t row) ZORBIT_INLINE { return column >= 0 && row >= 0 && column < width && row < height; };
@@ -115,8 +134,14 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
             return yes;
         }
         Node& n = touch(row * width + column);
-        if (!(n.flags & Node::kJumpAsked))
-            n.flags |= rules.jumpOver(column, row) ? Node::kJumpAsked | Node::kJump : Node::kJumpAsked;
+        if (!(n.flags & Node::kJumpAsked)) {
+            bool yes;
+            if constexpr (kByIndex<Rules>)
+                yes = rules.jumpOverAt(row * width + column);
+            else
+                yes = rules.jumpOver(column, row);
+            n.flags |= yes ? Node::kJumpAsked | Node::kJump : Node::kJumpAsked;
+        }
         return (n.flags & Node::kJump) != 0;
     };
     const bool spring = rules.canJump();
@@ -285,15 +310,16 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
             const int32_t ni = nr * width + nc;
             Node& next = node[ni];
             const int64_t newCost = step + next.extra + hereCost;
+            if (next.cost < newCost) return;
             const int64_t dc = nc - target.column, dr = nr - target.row;
             const int64_t newTie = dc * dc + dr * dr + hereTie;
-            if (next.cost > newCost || (next.cost == newCost && next.tie > newTie)) {
+            if (next.cost > newCost || next.tie > newTie) {
                 next.cost = newCost;
                 next.tie = newTie;
                 next.parent = e.tile;
                 next.flags &= static_cast<uint8_t>(~Node::kTied);
                 offer(next, ni, newCost + path_detail::heuristic(nc, nr, target, nextTo), newTie, order++);
-            } else if (next.cost == newCost && next.tie == newTie && next.parent != e.tile) {
+            } else if (next.tie == newTie && next.parent != e.tile) {
                 next.flags |= Node::kTied;
             }
         };
@@ -313,12 +339,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
 template <class Rules>
 bool answersHold(const Rules& rules, const RememberedSearch& memory) {
     using Node = PathScratch::Node;
-    // Rules that answer by a tile's index spare the division.
-    constexpr bool byIndex = requires(int64_t& cost) {
-        rules.passableAt(0, false, cost);
-        rules.blocksCornerAt(0);
-        rules.jumpOverAt(0);
-    };
+    constexpr bool byIndex = kByIndex<Rules>;
     const int32_t width = memory.width;
     const bool strict = memory.strict;
     const int64_t* extras = memory.extras.data();
