@@ -55,6 +55,25 @@ constexpr bool kByIndex = requires(const Rules& rules, int64_t& cost) {
     rules.jumpOverAt(0);
 };
 
+// The three questions about a tile inside the map, at (column, row) = index.
+template <class Rules>
+ZORBIT_INLINE inline bool askPassable(const Rules& rules, int32_t column, int32_t row, int32_t index, bool strict,
+                                      int64_t& extra) {
+    if constexpr (kByIndex<Rules>)
+        return rules.passableAt(index, strict, extra);
+    else
+        return rules.passable(column, row, strict, extra);
+}
+// Whether the tile blocks diagonals past its corner (corner), or whether a
+// springing grunt jumps over it (!corner).
+template <class Rules>
+ZORBIT_INLINE inline bool askCornerOrJump(const Rules& rules, bool corner, int32_t column, int32_t row, int32_t index) {
+    if constexpr (kByIndex<Rules>)
+        return corner ? rules.blocksCornerAt(index) : rules.jumpOverAt(index);
+    else
+        return corner ? rules.blocksCorner(column, row) : rules.jumpOver(column, row);
+}
+
 // The search proper, from a start inside the map that is no goal. Every tile
 // it sets up is listed in scratch.touched, every question about a tile
 // outside the map in scratch.outsideJumps.
@@ -101,31 +120,25 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     };
     // Outside the map nothing is passable, so only tiles inside are asked.
     // The map cannot change during a search, so every answer is kept.
+    // Every question is asked once per tile; its answer is kept in the tile's flags.
     auto passableTile = [&](int32_t column, int32_t row, Node& n) ZORBIT_INLINE {
         if (!(n.flags & Node::kAsked)) {
             int64_t extra = 0;
-            bool yes;
-            if constexpr (kByIndex<Rules>)
-                yes = rules.passableAt(static_cast<int32_t>(&n - node), strict, extra);
-            else
-                yes = rules.passable(column, row, strict, extra);
+            const bool yes = askPassable(rules, column, row, static_cast<int32_t>(&n - node), strict, extra);
             n.extra = extra;
             n.flags |= yes ? Node::kAsked | Node::kPassable : Node::kAsked;
         }
         return (n.flags & Node::kPassable) != 0;
     };
-    auto blocksCorner = [&](int32_t column, int32_t row) ZORBIT_INLINE {
-        Node& n = touch(row * width + column);
-        if (!(n.flags & Node::kCornerAsked)) {
-            bool yes;
-            if constexpr (kByIndex<Rules>)
-                yes = rules.blocksCornerAt(row * width + column);
-            else
-                yes = rules.blocksCorner(column, row);
-            n.flags |= yes ? Node::kCornerAsked | Node::kCorner : Node::kCornerAsked;
-        }
-        return (n.flags & Node::kCorner) != 0;
+    auto cornerOrJump = [&](bool corner, int32_t column, int32_t row) ZORBIT_INLINE {
+        const int32_t i = row * width + column;
+        Node& n = touch(i);
+        const uint8_t asked = corner ? Node::kCornerAsked : Node::kJumpAsked;
+        const uint8_t yes = corner ? Node::kCorner : Node::kJump;
+        if (!(n.flags & asked)) n.flags |= askCornerOrJump(rules, corner, column, row, i) ? asked | yes : asked;
+        return (n.flags & yes) != 0;
     };
+    auto blocksCorner = [&](int32_t column, int32_t row) ZORBIT_INLINE { return cornerOrJump(true, column, row); };
     auto inside = [&](int32_t column, int32_t row) ZORBIT_INLINE { return column >= 0 && row >= 0 && column < width && row < height; };
     auto jumpOver = [&](int32_t column, int32_t row) ZORBIT_INLINE {
         if (!inside(column, row)) {
@@ -133,16 +146,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
             scratch.outsideJumps.push_back({column, row, yes});
             return yes;
         }
-        Node& n = touch(row * width + column);
-        if (!(n.flags & Node::kJumpAsked)) {
-            bool yes;
-            if constexpr (kByIndex<Rules>)
-                yes = rules.jumpOverAt(row * width + column);
-            else
-                yes = rules.jumpOver(column, row);
-            n.flags |= yes ? Node::kJumpAsked | Node::kJump : Node::kJumpAsked;
-        }
-        return (n.flags & Node::kJump) != 0;
+        return cornerOrJump(false, column, row);
     };
     const bool spring = rules.canJump();
     const int32_t startIndex = start.row * width + start.column;
@@ -339,33 +343,22 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
 template <class Rules>
 bool answersHold(const Rules& rules, const RememberedSearch& memory) {
     using Node = PathScratch::Node;
-    constexpr bool byIndex = kByIndex<Rules>;
     const int32_t width = memory.width;
     const bool strict = memory.strict;
     const int64_t* extras = memory.extras.data();
     for (const uint32_t a : memory.answers) {
         const int32_t tile = static_cast<int32_t>(a >> RememberedSearch::kTileShift);
-        if constexpr (byIndex) {
-            if (a & Node::kAsked) {
-                int64_t cost = 0;
-                const bool yes = rules.passableAt(tile, strict, cost);
-                if (yes != ((a & Node::kPassable) != 0)) return false;
-                if (yes && cost != ((a & RememberedSearch::kHasExtra) ? *extras++ : 0)) return false;
-            }
-            if ((a & Node::kCornerAsked) && rules.blocksCornerAt(tile) != ((a & Node::kCorner) != 0)) return false;
-            if ((a & Node::kJumpAsked) && rules.jumpOverAt(tile) != ((a & Node::kJump) != 0)) return false;
-        } else {
-            const int32_t column = tile % width, row = tile / width;
-            if (a & Node::kAsked) {
-                int64_t cost = 0;
-                const bool yes = rules.passable(column, row, strict, cost);
-                if (yes != ((a & Node::kPassable) != 0)) return false;
-                if (yes && cost != ((a & RememberedSearch::kHasExtra) ? *extras++ : 0)) return false;
-            }
-            if ((a & Node::kCornerAsked) && rules.blocksCorner(column, row) != ((a & Node::kCorner) != 0))
-                return false;
-            if ((a & Node::kJumpAsked) && rules.jumpOver(column, row) != ((a & Node::kJump) != 0)) return false;
+        const int32_t column = kByIndex<Rules> ? 0 : tile % width, row = kByIndex<Rules> ? 0 : tile / width;
+        if (a & Node::kAsked) {
+            int64_t cost = 0;
+            const bool yes = askPassable(rules, column, row, tile, strict, cost);
+            if (yes != ((a & Node::kPassable) != 0)) return false;
+            if (yes && cost != ((a & RememberedSearch::kHasExtra) ? *extras++ : 0)) return false;
         }
+        if ((a & Node::kCornerAsked) && askCornerOrJump(rules, true, column, row, tile) != ((a & Node::kCorner) != 0))
+            return false;
+        if ((a & Node::kJumpAsked) && askCornerOrJump(rules, false, column, row, tile) != ((a & Node::kJump) != 0))
+            return false;
     }
     for (const RememberedSearch::OutsideJump& j : memory.outsideJumps)
         if (rules.jumpOver(j.column, j.row) != j.yes) return false;
