@@ -20,6 +20,11 @@
 namespace zorbit {
 namespace path_detail {
 
+// Steps between two tiles when diagonals count as one.
+inline int64_t chebyshev(int32_t column, int32_t row, TilePoint t) {
+    return std::max(std::abs(int64_t{column} - t.column), std::abs(int64_t{row} - t.row));
+}
+
 inline int64_t heuristic(int32_t column, int32_t row, TilePoint target, bool nextTo) {
     const int64_t dx = std::abs(int64_t{column} - target.column);
     const int64_t dy = std::abs(int64_t{row} - target.row);
@@ -84,7 +89,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     using Node = PathScratch::Node;
     PathResult result;
     auto isGoal = [&](int32_t column, int32_t row) {
-        const int32_t d = std::max(std::abs(column - target.column), std::abs(row - target.row));
+        const int64_t d = chebyshev(column, row, target);
         return nextTo ? d == 1 : d == 0;
     };
     scratch.touched.clear();
@@ -195,8 +200,9 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     // reach. Alongside it, a walk back from the goal tiles collects every
     // tile from which a goal can be reached; when that walk runs out without
     // meeting the start, no path exists and the search ends early with the
-    // same answer. The walk gets as many steps as the search has taken, so
-    // it never more than doubles the work.
+    // same answer. The walk gets an eighth of the steps the search has
+    // taken, so it adds little to a search that succeeds, and it starts late
+    // (see walkFrom).
     auto& back = scratch.backQueue;
     back.clear();
     size_t backHead = 0;
@@ -244,8 +250,7 @@ PathResult runSearch(const Rules& rules, int32_t width, int32_t height, TilePoin
     uint64_t popped = 0, nextCheck = 32;
     // A search that finds its goal takes a few tiles per step of the way;
     // the walk back starts only once the search has taken clearly more.
-    const uint64_t walkFrom =
-        8 * static_cast<uint64_t>(std::max(std::abs(start.column - target.column), std::abs(start.row - target.row)));
+    const uint64_t walkFrom = 8 * static_cast<uint64_t>(chebyshev(start.column, start.row, target));
 
     uint64_t order = 0;
     Node& first = touch(startIndex);
@@ -391,7 +396,7 @@ PathResult searchPathWith(const Rules& rules, int32_t width, int32_t height, Til
         targetPassable = rules.passable(target.column, target.row, false, extra);
         nextTo = !targetPassable;
     }
-    const int32_t d = std::max(std::abs(start.column - target.column), std::abs(start.row - target.row));
+    const int64_t d = path_detail::chebyshev(start.column, start.row, target);
     if (nextTo ? d == 1 : d == 0) {
         result.found = true;
         return result;
