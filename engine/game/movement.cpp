@@ -38,10 +38,8 @@ public:
     // Game::passable, with the ground's cost remembered per tile number: it
     // is the same on every tile of one number for the whole search.
     bool passable(int32_t column, int32_t row, bool strict, int64_t& extraCost) const override {
-        if (breakBricks_) return game_.passable(grunt_, column, row, strict, true, &extraCost);
         extraCost = 0;
-        if (!state_.inside(column, row)) return false;
-        return passableAt(state_.index(column, row), strict, extraCost);
+        return state_.inside(column, row) && passableAt(state_.index(column, row), strict, extraCost);
     }
     // GameState::wordAOrWall(column, row) & kAWall.
     bool blocksCorner(int32_t column, int32_t row) const override {
