@@ -8,7 +8,7 @@
 
 #include "engine/data/rez_archive.h"
 #include "engine/play/level_run.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/demo/demo_folder.h"
 
 namespace {

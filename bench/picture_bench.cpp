@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/render/image.h"
 #include "engine/render/surface.h"

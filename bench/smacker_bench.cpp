@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/smacker.h"
 #include "testkit/smk_movies.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/render/surface.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/audio/recording_sink.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/font.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "clayforge_version.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/launcher/launcher_ini.h"
 #include "engine/launcher/windows_paths.h"
 #include "engine/shell/file_digest.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "launcher_dialog.h"
 
 // A GUI program: the narrow argument vector comes from the C runtime, split

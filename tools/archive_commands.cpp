@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "tools/extract_paths.h"
 #include "tools/tool_command.h"

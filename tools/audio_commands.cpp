@@ -10,7 +10,7 @@
 #include "engine/audio/midi.h"
 #include "engine/audio/wav.h"
 #include "engine/audio/xmi.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "tools/tool_command.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/demo/demo_folder.h"
 #include "tools/tool_command.h"
 

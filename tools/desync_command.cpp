@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/net/desync_dump.h"
 #include "tools/tool_command.h"
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/smacker.h"
 #include "engine/render/movie_frame.h"
 #include "engine/render/surface.h"

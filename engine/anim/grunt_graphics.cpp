@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -6,7 +6,7 @@
 
 #include "engine/data/rez_archive.h"
 #include "engine/formats/pid_image.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <exception>
 
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 
 namespace zorbit {
 

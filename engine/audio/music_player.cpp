@@ -7,7 +7,7 @@
 
 #include "engine/audio/xmi.h"
 #include "engine/data/rez_archive.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 namespace {

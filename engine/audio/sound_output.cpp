@@ -6,7 +6,7 @@
 #include <system_error>
 
 #include "engine/data/rez_archive.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

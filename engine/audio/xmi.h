@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 
 namespace zorbit {
 

@@ -4,8 +4,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/data/files.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -11,8 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/data/byte_view.h"
-#include "engine/data/files.h"
+#include "engine/base/byte_view.h"
+#include "engine/base/files.h"
 
 namespace zorbit {
 

@@ -6,7 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/render/surface.h"
 
 namespace zorbit {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 
 namespace zorbit {
 

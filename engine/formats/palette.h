@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 
 namespace zorbit {
 

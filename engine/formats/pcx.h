@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 #include "engine/render/image.h"
 
 namespace zorbit {

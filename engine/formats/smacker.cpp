@@ -4,7 +4,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/smacker_bits.h"
 
 namespace zorbit {

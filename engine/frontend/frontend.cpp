@@ -4,12 +4,12 @@
 #include <cstdio>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/pcx.h"
 #include "engine/frontend/frontend_paths.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

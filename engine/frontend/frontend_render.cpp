@@ -10,7 +10,7 @@
 #include "engine/frontend/frontend_drawing.h"
 #include "engine/frontend/frontend_paths.h"
 #include "engine/render/surface.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

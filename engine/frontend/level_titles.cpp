@@ -3,11 +3,11 @@
 #include <array>
 #include <cctype>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/data/rez_archive.h"
 #include "engine/level/wwd.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -5,12 +5,12 @@
 #include <cctype>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/frontend/frontend_paths.h"
 #include "engine/level/wwd.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

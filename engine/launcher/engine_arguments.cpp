@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/launcher/windows_paths.h"
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 

@@ -7,7 +7,7 @@
 
 #include <stdexcept>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 #include "engine/data/rez_archive.h"
 #include "engine/data/zlib.h"
 

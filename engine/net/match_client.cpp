@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "engine/net/match.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit::net {
 

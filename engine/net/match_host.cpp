@@ -2,7 +2,7 @@
 #include <limits>
 
 #include "engine/net/match.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit::net {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 

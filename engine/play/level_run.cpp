@@ -5,14 +5,14 @@
 #include <stdexcept>
 
 #include "engine/anim/grunt_view_of.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/formats/ani.h"
 #include "engine/play/level_numbers.h"
 #include "engine/render/camera.h"
 #include "engine/render/level_view_report.h"
 #include "engine/render/scene_updates.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

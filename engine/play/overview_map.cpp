@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/play/level_run.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

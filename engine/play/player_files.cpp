@@ -1,8 +1,8 @@
 #include "engine/play/player_files.h"
 
-#include "engine/data/files.h"
-#include "engine/play/setting_lines.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/setting_lines.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/render/level_view_report.h"
 
 #include "engine/render/level_view.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 
 namespace zorbit {
 

@@ -1,6 +1,6 @@
 #include "engine/setup/install_record.h"
 
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 

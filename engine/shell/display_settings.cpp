@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "engine/data/files.h"
-#include "engine/play/setting_lines.h"
+#include "engine/base/files.h"
+#include "engine/base/setting_lines.h"
 
 namespace zorbit {
 

@@ -2,9 +2,9 @@
 
 #include <exception>
 
-#include "engine/data/files.h"
-#include "engine/platform/system_services.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/system_services.h"
+#include "engine/base/log.h"
 #include "engine/shell/program_modes.h"
 
 namespace zorbit {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 
 namespace zorbit {
 

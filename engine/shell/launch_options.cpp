@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/shell/display_settings.h"
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 
 namespace zorbit {
 

@@ -20,7 +20,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/level_view.h"
 #include "engine/render/level_view_report.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/program_modes.h"
 
 namespace zorbit {

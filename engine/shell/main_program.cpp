@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/audio/device_sink.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
@@ -12,7 +12,7 @@
 #include "engine/play/sink_level_sounds.h"
 #include "engine/shell/display_settings.h"
 #include "engine/shell/frame_timing.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/movie_sound.h"
 #include "engine/shell/program_modes.h"
 #include "engine/shell/screen_dissolve.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

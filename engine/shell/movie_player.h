@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/smacker.h"
 
 namespace zorbit {

@@ -5,7 +5,7 @@
 
 #include "engine/formats/smacker.h"
 #include "engine/render/movie_frame.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

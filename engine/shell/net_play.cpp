@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/level/wwd.h"
 #include "engine/net/desync_dump.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

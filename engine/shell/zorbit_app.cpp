@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/formats/smacker.h"
 #include "engine/play/game_options.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/save_game.h"
 #include "engine/play/script_actions.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 namespace zorbit {
 

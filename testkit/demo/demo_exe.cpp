@@ -1,6 +1,6 @@
 #include "testkit/demo/demo_exe.h"
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/pe_writer.h"
 
 namespace zorbit::testkit::demo {

@@ -5,7 +5,7 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/demo/demo_exe.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/demo/demo_menus.h"

@@ -1,6 +1,6 @@
 #include "testkit/demo/demo_fonts.h"
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/fnt_writer.h"
 
 namespace zorbit::testkit::demo {

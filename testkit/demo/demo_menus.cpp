@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/font.h"
 #include "engine/render/surface.h"
 #include "testkit/demo/demo_art.h"

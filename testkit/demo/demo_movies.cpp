@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/smk_writer.h"
 
 namespace zorbit::testkit::demo {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/ani_writer.h"
 #include "testkit/pal_writer.h"
 #include "testkit/pid_writer.h"

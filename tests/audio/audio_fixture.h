@@ -12,10 +12,10 @@
 #include <string>
 #include <thread>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/platform/clock.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/rez_writer.h"
 #include "tests/test_support.h"
 

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/data/files.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "testkit/pe_writer.h"
 #include "tests/test_support.h"
 

@@ -1,13 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/pcx.h"
 #include "engine/frontend/frontend.h"
 #include "engine/level/wwd.h"
 #include "engine/render/surface.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/demo/demo_folder.h"
 #include "testkit/demo/demo_menus.h"
 #include "tests/test_support.h"

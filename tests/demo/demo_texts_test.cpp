@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/game_exe.h"
 #include "engine/formats/font.h"
 #include "testkit/demo/demo_exe.h"

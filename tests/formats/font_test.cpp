@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/render/surface.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/fnt_writer.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "testkit/smk_movies.h"
 #include "testkit/smk_writer.h"
 #include "testkit/zlib_writer.h"

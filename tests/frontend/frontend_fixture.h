@@ -10,13 +10,13 @@
 #include <vector>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/platform/frame_input.h"
 #include "engine/render/surface.h"
 #include "testkit/rez_writer.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/fnt_writer.h"
 #include "testkit/game_levels.h"
 #include "testkit/pal_writer.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/render/surface.h"

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/launcher/engine_arguments.h"
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 #include "engine/shell/launch_options.h"
 #include "testkit/runtime_argv.h"
 

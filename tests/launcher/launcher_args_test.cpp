@@ -6,8 +6,8 @@
 #include "engine/launcher/launcher_args.h"
 #include "engine/launcher/launcher_ini.h"
 #include "engine/launcher/windows_paths.h"
-#include "engine/play/setting_lines.h"
-#include "engine/shell/environment.h"
+#include "engine/base/setting_lines.h"
+#include "engine/base/environment.h"
 #include "engine/shell/launch_options.h"
 #include "tests/test_support.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/level/wwd.h"
 #include "testkit/le_writer.h"

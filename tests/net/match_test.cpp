@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "engine/data/files.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "tests/test_support.h"
 #include "tests/net/match_rig.h"
 

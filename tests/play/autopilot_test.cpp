@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/autopilot.h"
 #include "engine/play/level_run.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"
 

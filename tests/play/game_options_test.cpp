@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/game_options.h"
 #include "tests/test_support.h"
 

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/level_run.h"
 #include "engine/play/overview_map.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"

@@ -10,7 +10,7 @@
 #include "engine/play/level_run.h"
 #include "engine/play/level_sounds.h"
 #include "engine/play/sink_level_sounds.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/battle_levels.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/player_files.h"
-#include "engine/play/setting_lines.h"
-#include "engine/shell/log.h"
+#include "engine/base/setting_lines.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"

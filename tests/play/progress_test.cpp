@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/play/progress.h"
 #include "testkit/rez_writer.h"

@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/level_run.h"
 #include "engine/play/save_game.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/save_record.h"
 #include "tests/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/play/script.h"
 #include "tests/test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/render/surface.h"
 #include "tests/test_support.h"
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "engine/anim/image_cache.h"
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
 #include "engine/render/status_bar.h"

@@ -3,7 +3,7 @@
 #include <climits>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/render/surface.h"
 #include "tests/test_support.h"
 

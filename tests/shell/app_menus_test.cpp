@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
 #include "tests/shell/app_test_support.h"

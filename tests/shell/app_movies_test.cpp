@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/smacker.h"
 #include "engine/render/movie_frame.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/demo/demo_folder.h"
 #include "tests/shell/app_test_support.h"

@@ -4,7 +4,7 @@
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/sink_menu_audio.h"
 #include "engine/play/sink_level_sounds.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/game_levels.h"
 #include "tests/test_support.h"

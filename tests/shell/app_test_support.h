@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "tests/test_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 #include "engine/shell/launch_options.h"
 
 namespace zorbit {

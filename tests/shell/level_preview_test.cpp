@@ -4,9 +4,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/program_modes.h"
 #include "testkit/rez_writer.h"
 #include "testkit/wwd_writer.h"

@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/formats/smacker.h"
 #include "engine/platform/headless_window.h"
 #include "engine/shell/display_settings.h"
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 #include "engine/shell/main_program.h"
 #include "testkit/demo/demo_movies.h"
 #include "testkit/rez_writer.h"

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/render/movie_frame.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "testkit/smk_movies.h"
 #include "testkit/smk_writer.h"
 #include "tests/shell/app_test_support.h"

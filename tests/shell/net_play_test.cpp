@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/net/desync_dump.h"
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 #include "engine/shell/zorbit_app.h"
 #include "testkit/battle_levels.h"
 #include "testkit/game_levels.h"

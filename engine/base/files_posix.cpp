@@ -11,7 +11,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 
 namespace zorbit {
 

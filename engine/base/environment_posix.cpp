@@ -1,6 +1,6 @@
 #include <cstdlib>
 
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 
 namespace zorbit {
 

@@ -1,4 +1,4 @@
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 
 #include <cctype>
 

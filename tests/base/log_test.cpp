@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/data/files.h"
-#include "engine/shell/log.h"
+#include "engine/base/files.h"
+#include "engine/base/log.h"
 #include "tests/test_support.h"
 
 namespace zorbit {

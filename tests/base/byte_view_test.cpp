@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 #include "tests/test_support.h"
 
 namespace zorbit {

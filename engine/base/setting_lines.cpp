@@ -1,10 +1,10 @@
-#include "engine/play/setting_lines.h"
+#include "engine/base/setting_lines.h"
 
 #include <cstdlib>
 #include <exception>
 #include <string_view>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 
 namespace zorbit {
 

@@ -1,4 +1,4 @@
-#include "engine/data/byte_view.h"
+#include "engine/base/byte_view.h"
 
 #include <stdexcept>
 

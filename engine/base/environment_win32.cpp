@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "engine/shell/environment.h"
+#include "engine/base/environment.h"
 
 namespace zorbit {
 

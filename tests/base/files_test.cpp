@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "engine/data/files.h"
+#include "engine/base/files.h"
 #include "tests/test_support.h"
 
 namespace zorbit {

@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "engine/platform/system_services.h"
+#include "engine/base/system_services.h"
 
 namespace zorbit {
 

@@ -1,12 +1,12 @@
-#include "engine/shell/log.h"
+#include "engine/base/log.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
 
-#include "engine/data/files.h"
-#include "engine/platform/system_services.h"
+#include "engine/base/files.h"
+#include "engine/base/system_services.h"
 
 namespace zorbit {
 
