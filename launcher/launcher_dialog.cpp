@@ -12,7 +12,7 @@
 #include "engine/launcher/windows_paths.h"
 #include "engine/shell/file_digest.h"
 #include "engine/shell/game_install.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
 #include "resource.h"
 
 namespace zorbit::launcher {

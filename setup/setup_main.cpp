@@ -16,7 +16,7 @@
 #include "engine/setup/setup_args.h"
 #include "engine/shell/file_digest.h"
 #include "engine/shell/game_install.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
 #include "setup/setup_resources.h"
 #include "setup/windows_setup_system.h"
 

@@ -13,7 +13,7 @@
 #include "engine/play/level_run.h"
 #include "engine/play/save_game.h"
 #include "engine/play/sink_level_sounds.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/text.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {

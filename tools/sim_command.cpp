@@ -10,7 +10,7 @@
 #include "engine/level/wwd.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/save_record.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/text.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {

@@ -33,13 +33,6 @@ std::vector<SettingLine> settingLines(const std::string& text) {
     return lines;
 }
 
-int32_t settingInt(const std::string& value) {
-    long long v = std::strtoll(value.c_str(), nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
 bool parseWholeNumber(const std::string& word, bool signAllowed, int32_t& out) {
     size_t i = 0;
     bool negative = false;

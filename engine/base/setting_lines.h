@@ -22,12 +22,6 @@ struct SettingLine {
 // blanks of the key stay, so an indented key never matches a known one.
 std::vector<SettingLine> settingLines(const std::string& text);
 
-// A value as the settings files read it: optional blanks and sign, then the
-// leading decimal digits (0 when there are none), limited to 32 bits; the
-// rest is ignored. The same rule as the command line's numbers, kept here so
-// that the launcher can share these files' code without the engine's.
-int32_t settingInt(const std::string& value);
-
 // Strict whole numbers (scripts, values for the engine's command line):
 // decimal digits with an optional sign (when allowed); false for anything
 // else, and for values outside the signed 32-bit range.

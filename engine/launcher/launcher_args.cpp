@@ -1,7 +1,8 @@
 #include "engine/launcher/launcher_args.h"
 
 #include "engine/launcher/windows_paths.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/platform/game_window.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
 
 namespace zorbit {
 

@@ -1,6 +1,6 @@
 #include "engine/platform/headless_window.h"
 
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
 
 namespace zorbit {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/setting_lines.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -35,9 +36,9 @@ void clampOptions(GameOptions& o) {
 void parseOptions(const std::string& text, GameOptions& o) {
     // Comment lines ("#", ";") never match a key, so they need no test.
     for (const SettingLine& line : settingLines(text)) {
-        if (line.key == "skip_intro") o.skipIntro = settingInt(line.value) != 0;
+        if (line.key == "skip_intro") o.skipIntro = parseLenientInt(line.value) != 0;
         for (const OptionField& f : optionFields)
-            if (line.key == f.key) o.*f.field = settingInt(line.value);
+            if (line.key == f.key) o.*f.field = parseLenientInt(line.value);
     }
     clampOptions(o);
 }

@@ -1,6 +1,6 @@
 #include "engine/play/level_numbers.h"
 
-#include "engine/shell/launch_options.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 

@@ -6,6 +6,7 @@
 #include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/base/setting_lines.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -16,14 +17,14 @@ void parseProgress(const std::string& text, Progress& p) {
     // No comment lines: every line with "=" counts.
     for (const SettingLine& line : settingLines(text)) {
         if (line.key == "unlocked") {
-            p.unlocked = settingInt(line.value);
+            p.unlocked = parseLenientInt(line.value);
             unlockedSeen = true;
         } else if (line.key == "completed") {
-            if (settingInt(line.value) != 0) p.completed = true;
+            if (parseLenientInt(line.value) != 0) p.completed = true;
         } else if (line.key.compare(0, 4, "warp") == 0) {
-            int32_t level = settingInt(line.key.substr(4));
+            int32_t level = parseLenientInt(line.key.substr(4));
             if (level >= 1 && level <= campaignLevelCount)
-                p.warp[static_cast<size_t>(level)] = static_cast<uint8_t>(settingInt(line.value) & 15);
+                p.warp[static_cast<size_t>(level)] = static_cast<uint8_t>(parseLenientInt(line.value) & 15);
         }
     }
     p.unlocked = unlockedSeen ? std::clamp(p.unlocked, 1, campaignLevelCount) : 1;
@@ -58,7 +59,7 @@ int32_t campaignNumber(const GameArchives& archives, const std::string& path) {
     const std::string normal = normalizeRezPath(path);
     size_t at = normal.rfind("/LEVEL");
     if (at == std::string::npos || at == 0 || !archives.find(normal)) return 0;
-    int32_t number = settingInt(normal.substr(at + 6));
+    int32_t number = parseLenientInt(normal.substr(at + 6));
     return number >= 1 && number <= campaignLevelCount ? number : 0;
 }
 

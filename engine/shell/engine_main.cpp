@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "engine/base/files.h"
+#include "engine/base/run_flags.h"
 #include "engine/base/system_services.h"
 #include "engine/base/log.h"
 #include "engine/shell/program_modes.h"

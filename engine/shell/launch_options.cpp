@@ -1,43 +1,14 @@
 #include "engine/shell/launch_options.h"
 
-#include <cerrno>
-#include <climits>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 
 #include "engine/base/files.h"
+#include "engine/base/run_flags.h"
+#include "engine/base/text.h"
 #include "engine/shell/display_settings.h"
 #include "engine/base/environment.h"
 
 namespace zorbit {
-
-bool isBackgroundRun() {
-    auto v = getEnvironment("ZORBIT_BACKGROUND");
-    return v && !v->empty() && *v != "0";
-}
-
-void setBackgroundRun() { setEnvironment("ZORBIT_BACKGROUND", "1"); }
-
-int32_t parseLenientInt(const std::string& text) {
-    errno = 0;
-    long long v = std::strtoll(text.c_str(), nullptr, 10);
-    if (v > INT32_MAX) return INT32_MAX;
-    if (v < INT32_MIN) return INT32_MIN;
-    return static_cast<int32_t>(v);
-}
-
-double parseLenientDouble(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-
-std::string cleanPlayerName(const std::string& name) {
-    std::string kept;
-    for (char c : name)
-        if (c >= ' ' && c <= '~' && kept.size() < 16) kept.push_back(c);
-    size_t b = kept.find_first_not_of(' ');
-    if (b == std::string::npos) return "Player";
-    size_t e = kept.find_last_not_of(' ');
-    return kept.substr(b, e - b + 1);
-}
 
 LaunchOptions parseCommandLine(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {

@@ -42,15 +42,4 @@ struct LaunchOptions {
 
 LaunchOptions parseCommandLine(int argc, char** argv);
 
-// "ZORBIT_BACKGROUND" set, non-empty and not "0"; asked afresh every time.
-bool isBackgroundRun();
-void setBackgroundRun();
-
-// Lenient number reading: blanks, sign, leading digits; 0 when none.
-int32_t parseLenientInt(const std::string& text);
-double parseLenientDouble(const std::string& text);
-
-// Only characters from space to '~', at most 16, trimmed; "Player" if empty.
-std::string cleanPlayerName(const std::string& name);
-
 }  // namespace zorbit

@@ -4,6 +4,8 @@
 
 #include "engine/audio/device_sink.h"
 #include "engine/base/files.h"
+#include "engine/base/run_flags.h"
+#include "engine/base/text.h"
 #include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
@@ -141,7 +143,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     auto app = std::make_unique<ZorbitApp>(archives, o.width, o.height, levelSounds.get());
     app->setMenuAudio(menuAudio.get());
     app->setBlurBorders(o.blurBorders);
-    if (!o.playerName.empty()) app->frontend().settings().playerName = cleanPlayerName(o.playerName);
+    if (!o.playerName.empty()) app->frontend().settings().playerName = cleanName(o.playerName, "Player");
     NetPlay& net = app->netPlay();
     net.setNetwork(platform.network ? platform.network() : tcpNetwork());
     net.setPort(o.port);

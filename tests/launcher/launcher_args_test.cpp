@@ -8,7 +8,7 @@
 #include "engine/launcher/windows_paths.h"
 #include "engine/base/setting_lines.h"
 #include "engine/base/environment.h"
-#include "engine/shell/launch_options.h"
+#include "engine/base/run_flags.h"
 #include "tests/test_support.h"
 
 namespace zorbit {

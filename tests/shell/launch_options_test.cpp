@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/environment.h"
+#include "engine/base/run_flags.h"
 #include "engine/shell/launch_options.h"
 
 namespace zorbit {
@@ -95,14 +96,6 @@ TEST(LaunchOptions, TestOptionsMakeABackgroundRun) {
     EXPECT_FALSE(isBackgroundRun());
     setEnvironment("ZORBIT_BACKGROUND", "yes");
     EXPECT_TRUE(isBackgroundRun());
-}
-
-TEST(LaunchOptions, PlayerNamesAreCleaned) {
-    EXPECT_EQ(cleanPlayerName("  Zed  "), "Zed");
-    EXPECT_EQ(cleanPlayerName("\x01\x7F"), "Player");
-    EXPECT_EQ(cleanPlayerName("   "), "Player");
-    EXPECT_EQ(cleanPlayerName("ABCDEFGHIJKLMNOPQRST"), "ABCDEFGHIJKLMNOP");
-    EXPECT_EQ(cleanPlayerName("A\tB"), "AB");
 }
 
 }  // namespace
