@@ -1,6 +1,9 @@
 #include "engine/base/files.h"
 
 #include <cctype>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
 
 namespace zorbit {
 
@@ -9,6 +12,21 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     char last = dir.back();
     if (last == '\\' || last == '/') return dir + name;
     return dir + "\\" + name;
+}
+
+std::vector<uint8_t> readFile(const std::string& path) {
+    // Asked first because fopen opens a folder on some systems.
+    if (!fileExists(path)) throw std::runtime_error("Datei nicht lesbar: " + path);
+    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(resolvePath(path).c_str(), "rb"), std::fclose);
+    if (!f) throw std::runtime_error("Datei nicht lesbar: " + path);
+    if (std::fseek(f.get(), 0, SEEK_END) != 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
+    long len = std::ftell(f.get());
+    if (len < 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
+    std::fseek(f.get(), 0, SEEK_SET);
+    std::vector<uint8_t> bytes(static_cast<size_t>(len));
+    if (len > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
+        throw std::runtime_error("Datei unvollständig gelesen: " + path);
+    return bytes;
 }
 
 void writeFile(const std::string& path, const std::string& text) {

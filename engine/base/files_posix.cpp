@@ -67,24 +67,6 @@ std::string resolvePath(const std::string& path) {
     return current;
 }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::string real = resolvePath(path);
-    struct stat st;
-    // fopen succeeds on a directory here, unlike on Windows.
-    if (::stat(real.c_str(), &st) != 0 || S_ISDIR(st.st_mode))
-        throw std::runtime_error("Datei nicht lesbar: " + path);
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(real.c_str(), "rb"), std::fclose);
-    if (!f) throw std::runtime_error("Datei nicht lesbar: " + path);
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
-    long len = std::ftell(f.get());
-    if (len < 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
-    std::fseek(f.get(), 0, SEEK_SET);
-    std::vector<uint8_t> bytes(static_cast<size_t>(len));
-    if (len > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        throw std::runtime_error("Datei unvollständig gelesen: " + path);
-    return bytes;
-}
-
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string real = resolvePath(path);
     std::string temp = real + ".tmp" + std::to_string(::getpid());

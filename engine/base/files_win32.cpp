@@ -11,19 +11,6 @@ namespace zorbit {
 
 std::string resolvePath(const std::string& path) { return path; }
 
-std::vector<uint8_t> readFile(const std::string& path) {
-    std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!f) throw std::runtime_error("Datei nicht lesbar: " + path);
-    if (std::fseek(f.get(), 0, SEEK_END) != 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
-    long len = std::ftell(f.get());
-    if (len < 0) throw std::runtime_error("Dateigröße unbekannt: " + path);
-    std::fseek(f.get(), 0, SEEK_SET);
-    std::vector<uint8_t> bytes(static_cast<size_t>(len));
-    if (len > 0 && std::fread(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
-        throw std::runtime_error("Datei unvollständig gelesen: " + path);
-    return bytes;
-}
-
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::string temp = path + ".tmp" + std::to_string(GetCurrentProcessId());
     FILE* f = std::fopen(temp.c_str(), "wb");

@@ -6,6 +6,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/base/fnv1a.h"
 
 namespace zorbit {
 
@@ -102,11 +103,6 @@ std::optional<ResourceSpan> lookUp(ByteView exe, uint32_t type, std::optional<ui
 
 ByteView dataOf(ByteView exe, const ResourceSpan& span) { return exe.sub(span.offset, span.size); }
 
-uint64_t fnv1a(uint64_t hash, ByteView bytes) {
-    for (uint32_t i = 0; i < bytes.size(); ++i) hash = (hash ^ bytes.data()[i]) * 0x100000001B3ull;
-    return hash;
-}
-
 }  // namespace
 
 std::vector<uint8_t> readExeFile(const std::string& path) {
@@ -172,10 +168,11 @@ TileColours tileColours(ByteView exe, int32_t area) { return tileColours(exe, ar
 
 TileColours tileColours(ByteView exe, int32_t area, const ExeColourTable& table) {
     if (area < 1 || area > 8 || table.hashed.empty()) return {};
-    uint64_t hash = 0xCBF29CE484222325ull;
+    uint64_t hash = kFnv1a64Start;
     for (const ExeByteRange& r : table.hashed) {
         if (!fits(exe, r.offset, r.length)) return {};
-        hash = fnv1a(hash, exe.sub(r.offset, r.length));
+        const ByteView part = exe.sub(r.offset, r.length);
+        hash = fnv1a64(part.data(), part.size(), hash);
     }
     if (hash != table.hash) return {};
     auto byte = [&](uint32_t offset) -> uint32_t { return fits(exe, offset, 1) ? exe.u8(offset) : 0; };

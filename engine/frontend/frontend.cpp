@@ -10,6 +10,7 @@
 #include "engine/formats/pcx.h"
 #include "engine/frontend/frontend_paths.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -30,13 +31,6 @@ std::optional<Font> loadOptionalFont(const std::string& folder, const char* name
         logMessage("Frontend: Schrift fehlt (%s)", e.what());
         return std::nullopt;
     }
-}
-
-std::string trimmed(const std::string& s) {
-    const char* blanks = " \t\r\n";
-    size_t first = s.find_first_not_of(blanks);
-    if (first == std::string::npos) return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 
 }  // namespace
@@ -101,7 +95,7 @@ void Frontend::loadCredits() {
         std::string line = text.substr(start, lf - start);
         start = lf + 1;
         CreditsLine c;
-        c.text = trimmed(line);
+        c.text = trim(line, " \t\r\n");
         c.heading = !c.text.empty() && line[0] != ' ' && line[0] != '\t';
         credits_.push_back(std::move(c));
     }

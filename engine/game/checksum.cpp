@@ -4,6 +4,7 @@
 
 #include "engine/game/checksum_fields.h"
 #include "engine/game/game.h"
+#include "engine/base/fnv1a.h"
 
 namespace zorbit {
 namespace {
@@ -23,8 +24,8 @@ public:
     uint32_t value() const { return h_; }
 
 private:
-    void byte(uint8_t b) { h_ = (h_ ^ b) * 16777619u; }
-    uint32_t h_ = 2166136261u;
+    void byte(uint8_t b) { h_ = fnv1a32(h_, b); }
+    uint32_t h_ = kFnv1a32Start;
 };
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/game/item_tables.h"
 #include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
@@ -23,7 +24,6 @@ constexpr int32_t kSpikeDamage = 1;
 // A lit bomb carrier runs one tile every 200 ms.
 constexpr int32_t kBombRunStepTime = 200;
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 int32_t sign(int32_t v) { return (v > 0) - (v < 0); }
 int32_t chebyshev(int32_t c, int32_t r, int32_t c2, int32_t r2) { return std::max(std::abs(c - c2), std::abs(r - r2)); }
 

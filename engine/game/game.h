@@ -203,7 +203,9 @@ private:
     bool breakGiantRockNear(int32_t column, int32_t row);
     bool uncoverPickupAt(int32_t column, int32_t row);
     void writeBrickTile(const Brick& brick);
-    void revertTrigger(size_t index);
+    // Puts a trigger's tile back: a trigger with a forced tile gets tile, any
+    // other is changed once more.
+    void revertTrigger(size_t index, int32_t tile);
     void fireTrigger(size_t index, int64_t elapsed);
     void activateTrigger(size_t index, bool on);
     void startTileTriggers(uint32_t preRoll);

@@ -5,12 +5,12 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
 
 int32_t floorDiv32(int64_t v) { return static_cast<int32_t>(v >= 0 ? v / 32 : -((-v + 31) / 32)); }
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 constexpr int32_t kRectLimit = 1048575;
 
 std::string effectiveTool(const Grunt& g) {

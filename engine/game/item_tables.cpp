@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "engine/base/text.h"
+
 namespace zorbit {
 namespace {
 
@@ -79,8 +81,6 @@ template <size_t N>
 std::string pick(const std::array<const char*, N>& table, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < N ? table[static_cast<size_t>(index)] : "";
 }
-
-bool startsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 }  // namespace
 

@@ -6,11 +6,11 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
 
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 int32_t chebyshev(int32_t c, int32_t r, int32_t c2, int32_t r2) { return std::max(std::abs(c - c2), std::abs(r - r2)); }
 
 const std::vector<std::string> kLettersAToH = {"A", "B", "C", "D", "E", "F", "G", "H"};

@@ -9,6 +9,7 @@
 #include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
 #include "engine/level/wwd.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
@@ -24,7 +25,6 @@ int32_t fileTile(int32_t v) {
 }
 
 int32_t floorDiv32(int32_t v) { return v >= 0 ? v / 32 : -((-(v + 1)) / 32) - 1; }
-bool startsWith(const std::string& s, const std::string& prefix) { return s.compare(0, prefix.size(), prefix) == 0; }
 
 std::string afterLast(const std::string& s, const char* separators) {
     size_t p = s.find_last_of(separators);

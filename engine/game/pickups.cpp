@@ -7,11 +7,10 @@
 
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // How a grunt names an item when it takes it; an item not listed is its own word.
 std::string voiceWord(const std::string& item) {

@@ -9,6 +9,7 @@
 #include "engine/game/item_tables.h"
 #include "engine/level/tile_bits.h"
 #include "engine/level/tile_rules.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 namespace {
@@ -19,7 +20,6 @@ constexpr uint8_t kEventRevert = 64, kEventReturn = 65, kEventCycle = 66, kEvent
                   kEventCrumble = 68;
 
 int32_t chebyshev(int32_t c, int32_t r, int32_t c2, int32_t r2) { return std::max(std::abs(c - c2), std::abs(r - r2)); }
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 const char* brickColourName(char letter) {
     switch (letter) {
@@ -163,11 +163,10 @@ bool Game::breakGiantRockNear(int32_t column, int32_t row) {
 
 // --- tile triggers ----------------------------------------------------------------------
 
-void Game::revertTrigger(size_t index) {
-    Impl& s = *impl_;
-    const TileTrigger& t = s.tileTriggers[index];
+void Game::revertTrigger(size_t index, int32_t tile) {
+    const TileTrigger& t = impl_->tileTriggers[index];
     if (t.forcedTile != 0)
-        setTile(t.column, t.row, t.forcedTile);
+        setTile(t.column, t.row, tile);
     else
         changeTile(t.column, t.row);
     afterTileChange(t.column, t.row);
@@ -199,7 +198,7 @@ void Game::fireTrigger(size_t index, int64_t elapsed) {
 void Game::activateTrigger(size_t index, bool on) {
     Impl& s = *impl_;
     if (!on) {
-        revertTrigger(index);
+        revertTrigger(index, s.tileTriggers[index].forcedTile);
         return;
     }
     TileTrigger& t = s.tileTriggers[index];
@@ -208,7 +207,7 @@ void Game::activateTrigger(size_t index, bool on) {
         TimedEvent e{kEventRevert, static_cast<int32_t>(index), ++t.revertSerial, 0, 0, 0};
         schedule(delayOf(t.delay), e);
     } else {
-        revertTrigger(index);
+        revertTrigger(index, s.tileTriggers[index].forcedTile);
     }
     TileTrigger& u = s.tileTriggers[index];
     if (u.onTime > 0) {
@@ -432,17 +431,11 @@ bool Game::handleTileEvent(const TimedEvent& e) {
     const size_t i = static_cast<size_t>(e.target);
     switch (e.kind) {
         case kEventRevert:
-            if (triggerOk && s.tileTriggers[i].revertSerial == e.serial) revertTrigger(i);
+            if (triggerOk && s.tileTriggers[i].revertSerial == e.serial)
+                revertTrigger(i, s.tileTriggers[i].forcedTile);
             return true;
         case kEventReturn:
-            if (triggerOk && s.tileTriggers[i].returnSerial == e.serial) {
-                const TileTrigger& t = s.tileTriggers[i];
-                if (t.forcedTile != 0)
-                    setTile(t.column, t.row, e.p);
-                else
-                    changeTile(t.column, t.row);
-                afterTileChange(t.column, t.row);
-            }
+            if (triggerOk && s.tileTriggers[i].returnSerial == e.serial) revertTrigger(i, e.p);
             return true;
         case kEventCycle:
             if (triggerOk && s.tileTriggers[i].cycleSerial == e.serial) fireTrigger(i, 0);

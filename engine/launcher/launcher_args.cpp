@@ -6,13 +6,7 @@
 
 namespace zorbit {
 
-std::string trimSetting(const std::string& text) {
-    const char* cut = " \"";
-    size_t end = text.find_last_not_of(cut);
-    if (end == std::string::npos) return "";
-    size_t begin = text.find_first_not_of(cut);
-    return text.substr(begin, end - begin + 1);
-}
+std::string trimSetting(const std::string& text) { return trim(text, " \""); }
 
 LauncherArgs parseLauncherArgs(const std::vector<std::string>& args, const std::string& currentDir) {
     LauncherArgs a;

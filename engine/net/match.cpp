@@ -4,14 +4,8 @@
 
 namespace zorbit::net {
 
-std::string cleanName(const std::string& name, const std::string& fallback) {
-    std::string kept;
-    for (char c : name)
-        if (c >= 32 && c <= 126 && kept.size() < kMaxNameText) kept.push_back(c);
-    const size_t first = kept.find_first_not_of(' ');
-    if (first == std::string::npos) return fallback;
-    return kept.substr(first, kept.find_last_not_of(' ') - first + 1);
-}
+// A name is cleaned to what the hello and lobby messages carry.
+static_assert(kMaxNameLength == kMaxNameText);
 
 std::vector<uint8_t> Match::takeLeftSeats() {
     std::vector<uint8_t> out;

@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/text.h"
 #include "engine/game/game_command.h"
 #include "engine/net/link.h"
 #include "engine/net/net_message.h"
@@ -44,10 +45,6 @@ inline constexpr uint32_t kLagLimitTurns = 20;
 inline constexpr size_t kMaxQueuedCommands = 256;
 inline constexpr size_t kCommandsPerPlayerAndTurn = 32;
 inline constexpr size_t kMessagesPerPoll = 256;
-
-// Only characters 32 to 126, at most 16, without blanks at either end;
-// fallback when nothing remains.
-std::string cleanName(const std::string& name, const std::string& fallback);
 
 class Match {
 public:

@@ -1,4 +1,5 @@
 #include "engine/net/net_message.h"
+#include "engine/base/fnv1a.h"
 
 namespace zorbit::net {
 
@@ -191,9 +192,7 @@ const char* endReasonText(uint8_t reason) {
 }
 
 uint32_t mapHash(const uint8_t* data, size_t size) {
-    uint32_t h = 2166136261u;
-    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 16777619u;
-    return h;
+    return fnv1a32(data, size);
 }
 
 NetMessage NetMessage::hello(const std::string& name) {

@@ -35,24 +35,7 @@ LibraryRef::~LibraryRef() = default;
 
 int lastError() { return errno; }
 
-bool resolve(const std::string& host, std::uint16_t port, Ipv4Address& out) {
-    addrinfo hints{};
-    hints.ai_family = AF_INET;
-    hints.ai_socktype = SOCK_STREAM;
-    hints.ai_protocol = IPPROTO_TCP;
-    addrinfo* found = nullptr;
-    if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &found) != 0) return false;
-    bool ok = false;
-    if (found && found->ai_addr && found->ai_addrlen >= sizeof(sockaddr_in)) {
-        sockaddr_in address;
-        std::memcpy(&address, found->ai_addr, sizeof address);
-        out.host = ntohl(address.sin_addr.s_addr);
-        out.port = ntohs(address.sin_port);
-        ok = true;
-    }
-    freeaddrinfo(found);
-    return ok;
-}
+#include "engine/net/socket_resolve.inl"
 
 Handle openTcp() {
     int s = ::socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);

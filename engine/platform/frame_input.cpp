@@ -36,6 +36,14 @@ void RawInput::releaseAll() {
     leftDown = rightDown = false;
 }
 
+std::span<const KeyFlag> keyFlags() {
+    static constexpr KeyFlag table[] = {
+        {'P', &FrameInput::keyP}, {'R', &FrameInput::keyR}, {vk::f9, &FrameInput::keyF9},
+        {'T', &FrameInput::keyT}, {'Y', &FrameInput::keyY},
+    };
+    return table;
+}
+
 FrameInput readFrameInput(RawInput& raw, const Viewport& viewport, bool wallClock, bool foreground) {
     FrameInput in;
     if (wallClock && raw.mouseSeen) {
@@ -49,15 +57,11 @@ FrameInput readFrameInput(RawInput& raw, const Viewport& viewport, bool wallCloc
     in.shift = raw.down(vk::shift);
     in.ctrl = raw.down(vk::ctrl) && !raw.down(vk::alt);
     in.esc = raw.down(vk::esc);
-    in.keyP = raw.down('P');
-    in.keyR = raw.down('R');
-    in.keyF9 = raw.down(vk::f9);
+    for (const KeyFlag& k : keyFlags()) in.*k.flag = raw.down(k.code);
     in.left = raw.down(vk::left);
     in.right = raw.down(vk::right);
     in.up = raw.down(vk::up);
     in.down = raw.down(vk::down);
-    in.keyT = raw.down('T');
-    in.keyY = raw.down('Y');
     in.pressed = raw.takePressedKeys();
     in.ctrlForKeys = in.ctrl;
     return in;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,15 @@ struct FrameInput {
     std::vector<int32_t> pressed;
     bool ctrlForKeys = false;
 };
+
+// The keys a level reads as held flags, each with the field it sets: a
+// window sets them while the key is down, a script for the step it presses
+// the key in.
+struct KeyFlag {
+    int32_t code;
+    bool FrameInput::*flag;
+};
+std::span<const KeyFlag> keyFlags();
 
 // One frame's snapshot. In a wall-clock run with a pointer that has been
 // over the window, the pointer is mapped through the frame's viewport and

@@ -1,4 +1,5 @@
 #include "engine/play/ambient_sounds.h"
+#include "engine/base/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,8 +9,6 @@ namespace zorbit {
 namespace {
 
 constexpr double audibleGain = 0.01;
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 bool emptyArea(const WwdRect& r) { return r.left >= r.right || r.top >= r.bottom; }
 

@@ -6,6 +6,7 @@
 #include "engine/game/item_tables.h"
 #include "engine/play/level_run.h"
 #include "engine/play/overview_map.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -28,7 +29,6 @@ const char* const statzToggleSound = "GAME/SOUNDZ/STATZTABTOGGLE.WAV";
 constexpr int32_t toolButtonX = 12, toyButtonX = 40, buttonY = 14, buttonSize = 24;
 
 int32_t floor32(int32_t v) { return v >= 0 ? v / 32 : -((-v + 31) / 32); }
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool living(const Grunt& g) { return !g.dead && !g.removed && !g.leaving; }
 
 // An item's chip: picture number = the item's code.

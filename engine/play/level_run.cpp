@@ -13,6 +13,7 @@
 #include "engine/render/level_view_report.h"
 #include "engine/render/scene_updates.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -29,8 +30,6 @@ ByteView readLevelBytes(const GameArchives& archives, const std::string& path, s
     loose = readFile(path);
     return ByteView(loose.data(), loose.size());
 }
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::string lastPathPart(const std::string& path) {
     const size_t slash = path.rfind('/');

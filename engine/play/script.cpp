@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/base/setting_lines.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -12,12 +13,7 @@ namespace {
 
 const char* const whiteSpace = " \t\r\n\v\f";
 
-std::string trimmed(std::string_view s) {
-    size_t b = s.find_first_not_of(whiteSpace);
-    if (b == std::string_view::npos) return "";
-    size_t e = s.find_last_not_of(whiteSpace);
-    return std::string(s.substr(b, e - b + 1));
-}
+std::string trimmed(std::string_view s) { return trim(s, whiteSpace); }
 
 struct Command {
     const char* name;

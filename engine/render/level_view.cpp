@@ -6,6 +6,7 @@
 
 #include "engine/data/rez_archive.h"
 #include "engine/render/camera.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -15,8 +16,6 @@ const char* const kTeamColours[4] = {"ORANGE", "GREEN", "BLUE", "RED"};
 const char* const kPuddleColours[17] = {"ORANGE", "GREEN", "BLUE",  "RED",     "PURPLE", "YELLOW",
                                         "HOTPINK", "BLACK", "DKBLUE", "DKGREEN", "TURQ",   "DKRED",
                                         "PINK",   "DKYELLOW", "GREY", "CYAN",    "WHITE"};
-
-bool startsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
 std::string lastComponent(const std::string& path) {
     size_t slash = path.find_last_of('/');

@@ -10,6 +10,7 @@
 #include "engine/render/image.h"
 #include "engine/render/status_bar_tables.h"
 #include "engine/render/surface.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -21,8 +22,6 @@ constexpr int32_t kBattleRows = 13;
 constexpr int32_t kNoTarget = -1;
 constexpr int32_t kSideTabTarget = 100;
 constexpr int32_t kFoldedTarget = 200;
-
-bool startsWith(const std::string& text, const std::string& prefix) { return text.rfind(prefix, 0) == 0; }
 
 std::string numbered(const char* format, int32_t n) {
     char buf[96];

@@ -4,17 +4,12 @@
 
 #include "engine/base/files.h"
 #include "engine/base/setting_lines.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
 namespace {
-std::string trim(const std::string& s) {
-    const char* blanks = " \t\r";
-    size_t b = s.find_first_not_of(blanks);
-    if (b == std::string::npos) return "";
-    size_t e = s.find_last_not_of(blanks);
-    return s.substr(b, e - b + 1);
-}
+const char* const blanks = " \t\r";
 }  // namespace
 
 void readDisplaySettings(const std::string& path, DisplaySettings& s) {
@@ -25,7 +20,7 @@ void readDisplaySettings(const std::string& path, DisplaySettings& s) {
         if (line.empty() || line[0] == '#' || line[0] == ';') continue;
         size_t eq = line.find('=');
         if (eq == std::string::npos) continue;
-        std::string key = trim(line.substr(0, eq)), value = trim(line.substr(eq + 1));
+        std::string key = trim(line.substr(0, eq), blanks), value = trim(line.substr(eq + 1), blanks);
         if (key == "window") {
             if (value == "windowed") s.mode = "window";
             else if (value == "borderless" || value == "fullscreen") s.mode = value;

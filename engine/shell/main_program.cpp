@@ -63,13 +63,9 @@ FrameInput scriptedInput(const ScriptOutput& out) {
     in.shift = out.shift;
     in.esc = out.esc;
     in.pressed = out.keys;
-    for (int32_t key : out.keys) {
-        if (key == 80) in.keyP = true;
-        if (key == 82) in.keyR = true;
-        if (key == vk::f9) in.keyF9 = true;
-        if (key == 84) in.keyT = true;
-        if (key == 89) in.keyY = true;
-    }
+    for (int32_t key : out.keys)
+        for (const KeyFlag& k : keyFlags())
+            if (key == k.code) in.*k.flag = true;
     return in;
 }
 

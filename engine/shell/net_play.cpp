@@ -7,6 +7,7 @@
 #include "engine/level/wwd.h"
 #include "engine/net/desync_dump.h"
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -17,8 +18,6 @@ constexpr uint32_t stalledMs = 1000;
 // Every this many turns the log notes the turn's state hash, so that the
 // logs of a match's engines can be compared afterwards.
 constexpr uint32_t hashLogTurns = 100;
-
-bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 // A battle level, as the simulation tells one: by its name.
 bool isBattleMap(const GameArchives& archives, const std::string& path) {
