@@ -53,7 +53,10 @@ inline int32_t toggledDisplayMode(int32_t mode, int32_t fullscreenKind) {
 }
 
 // The window of this platform, shown with the client size given (times the
-// screen's DPI over 96). Raises "Fenster ließ sich nicht anlegen".
-std::unique_ptr<GameWindow> createGameWindow(const std::string& title, int32_t width, int32_t height);
+// screen's DPI over 96). A background run's window never takes the focus,
+// the pointer or the screen: it stays a window. Raises "Fenster ließ sich
+// nicht anlegen".
+std::unique_ptr<GameWindow> createGameWindow(const std::string& title, int32_t width, int32_t height,
+                                             bool background);
 
 }  // namespace zorbit

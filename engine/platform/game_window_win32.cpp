@@ -4,7 +4,6 @@
 #include <stdexcept>
 
 #include "engine/platform/game_window.h"
-#include "engine/base/run_flags.h"
 
 namespace zorbit {
 
@@ -15,7 +14,7 @@ constexpr UINT reenterExclusiveMessage = WM_APP + 1;
 
 class Win32Window : public GameWindow {
 public:
-    Win32Window(const std::string& title, int32_t width, int32_t height);
+    Win32Window(const std::string& title, int32_t width, int32_t height, bool background);
     ~Win32Window() override;
 
     void setMode(int32_t mode) override;
@@ -47,6 +46,7 @@ private:
     int32_t mode_ = windowMode;
     int32_t fullscreenKind_ = borderlessMode;
     bool shown_ = true;  // the engine's window is always shown and interactive
+    const bool background_;  // a test run: never takes the focus, the pointer or the screen
     bool userToggled_ = false;
     int32_t exclusiveWidth_ = 640, exclusiveHeight_ = 480;
     bool displayChanged_ = false;
@@ -65,7 +65,8 @@ void declareDpiAware() {
     if (fn) fn();
 }
 
-Win32Window::Win32Window(const std::string& title, int32_t width, int32_t height) {
+Win32Window::Win32Window(const std::string& title, int32_t width, int32_t height, bool background)
+    : background_(background) {
     declareDpiAware();
     HDC screen = GetDC(nullptr);
     int dpi = screen ? GetDeviceCaps(screen, LOGPIXELSX) : 96;
@@ -96,7 +97,7 @@ Win32Window::Win32Window(const std::string& title, int32_t width, int32_t height
     clientHeight_ = height;
 
     if (shown_) {
-        if (isBackgroundRun()) {
+        if (background_) {
             // Test runs never take the focus from the person at the machine.
             SetWindowPos(handle_, HWND_BOTTOM, -32000, -32000, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE);
             ShowWindow(handle_, SW_SHOWNOACTIVATE);
@@ -136,7 +137,7 @@ void Win32Window::restoreDisplay() {
 }
 
 void Win32Window::setMode(int32_t type) {
-    if (type != windowMode && isBackgroundRun()) return;
+    if (type != windowMode && background_) return;
     if (mode_ == windowMode && type != windowMode) {
         savedPlacement_.length = sizeof savedPlacement_;
         hasSavedPlacement_ = GetWindowPlacement(handle_, &savedPlacement_) != FALSE;
@@ -189,7 +190,7 @@ void Win32Window::disarmConfinement() {
 }
 
 void Win32Window::updateConfinement() {
-    bool want = confineWanted_ && confineArmed_ && !isBackgroundRun() && handle_ && !IsIconic(handle_) &&
+    bool want = confineWanted_ && confineArmed_ && !background_ && handle_ && !IsIconic(handle_) &&
                 GetForegroundWindow() == handle_;
     if (want) {
         RECT r;
@@ -269,7 +270,7 @@ LRESULT Win32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
         if (wp == VK_RETURN) {
             if (lp & (1 << 30)) return 0;  // held down: toggle once per press
             userToggled_ = true;
-            if (!isBackgroundRun()) setMode(toggledDisplayMode(mode_, fullscreenKind_));
+            if (!background_) setMode(toggledDisplayMode(mode_, fullscreenKind_));
             return 0;
         }
         input_.keyDown[wp & 0xFF] = 1;
@@ -352,8 +353,9 @@ void Win32Window::present(const Surface& surface, int32_t x, int32_t y, int32_t 
 
 }  // namespace
 
-std::unique_ptr<GameWindow> createGameWindow(const std::string& title, int32_t width, int32_t height) {
-    return std::make_unique<Win32Window>(title, width, height);
+std::unique_ptr<GameWindow> createGameWindow(const std::string& title, int32_t width, int32_t height,
+                                             bool background) {
+    return std::make_unique<Win32Window>(title, width, height, background);
 }
 
 }  // namespace zorbit

@@ -1,18 +1,16 @@
 #include "engine/platform/headless_window.h"
 
-#include "engine/base/run_flags.h"
-
 namespace zorbit {
 
 void HeadlessWindow::setMode(int32_t mode) {
-    if (mode != windowMode && isBackgroundRun()) return;
+    if (mode != windowMode && background_) return;
     // There is no display to change: exclusive mode falls back as it does
     // when a display driver refuses the resolution.
     mode_ = mode == exclusiveMode ? borderlessMode : mode;
 }
 
 void HeadlessWindow::toggleMode() {
-    if (!isBackgroundRun()) setMode(toggledDisplayMode(mode_, fullscreenKind_));
+    if (!background_) setMode(toggledDisplayMode(mode_, fullscreenKind_));
 }
 
 bool HeadlessWindow::pumpMessages() {

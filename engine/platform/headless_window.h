@@ -11,7 +11,9 @@ namespace zorbit {
 
 class HeadlessWindow : public GameWindow {
 public:
-    HeadlessWindow(int32_t width, int32_t height) : width_(width), height_(height) {}
+    // A background window keeps to window mode, as the platform's does.
+    HeadlessWindow(int32_t width, int32_t height, bool background)
+        : width_(width), height_(height), background_(background) {}
 
     void setMode(int32_t mode) override;
     int32_t mode() const override { return mode_; }
@@ -48,6 +50,7 @@ public:
 
 private:
     int32_t width_, height_;
+    bool background_;
     int32_t mode_ = windowMode, fullscreenKind_ = borderlessMode;
     bool escCloses_ = true, confineWanted_ = true, systemCursor_ = true;
     bool closeRequested_ = false, foreground_ = false;

@@ -21,6 +21,7 @@
 #include "engine/render/level_view.h"
 #include "engine/render/level_view_report.h"
 #include "engine/base/log.h"
+#include "engine/base/run_flags.h"
 #include "engine/shell/program_modes.h"
 
 namespace zorbit {
@@ -79,9 +80,10 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
     logLevelViewReport(view, grunts.size());
 
     Surface surface(width, height);
+    const bool background = isBackgroundRun();
     std::unique_ptr<GameWindow> window =
-        o.headless ? std::make_unique<HeadlessWindow>(width * o.scale, height * o.scale)
-                   : createGameWindow("Zorbit (clayforge)", width * o.scale, height * o.scale);
+        o.headless ? std::make_unique<HeadlessWindow>(width * o.scale, height * o.scale, background)
+                   : createGameWindow("Zorbit (clayforge)", width * o.scale, height * o.scale, background);
     window->setEscCloses(true);
     // The previewed sound loops, so that ambience can be judged; audio
     // failures only cost the sound.

@@ -116,9 +116,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         throw std::runtime_error("-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie");
 
     auto surface = std::make_unique<Surface>(o.width, o.height);
+    const bool background = isBackgroundRun();
     std::unique_ptr<GameWindow> window =
-        o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale)
-                   : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale);
+        o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale, background)
+                   : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale, background);
     applyStartMode(o, *window);
 
     // Interactive runs at normal speed are heard; background and fast runs

@@ -17,8 +17,9 @@ namespace zorbit {
 
 struct PlatformServices {
     // The window of a run that is not headless (headless runs always get a
-    // headless window).
-    std::function<std::unique_ptr<GameWindow>(const std::string& title, int32_t width, int32_t height)> createWindow;
+    // headless window); background as createGameWindow takes it.
+    std::function<std::unique_ptr<GameWindow>(const std::string& title, int32_t width, int32_t height, bool background)>
+        createWindow;
     Clock* clock = nullptr;
     // The links of network matches; empty: the system's TCP sockets.
     std::function<NetworkAccess()> network;

@@ -8,6 +8,7 @@
 #include "engine/platform/headless_window.h"
 #include "engine/shell/display_settings.h"
 #include "engine/base/environment.h"
+#include "engine/base/run_flags.h"
 #include "engine/shell/main_program.h"
 #include "testkit/demo/demo_movies.h"
 #include "testkit/rez_writer.h"
@@ -38,9 +39,8 @@ struct EngineRun {
         bool escCloses = true, confineWanted = true, systemCursor = false;
     } window;
     std::function<void(HeadlessWindow&, uint32_t frame)> onFrame;
-    std::function<std::unique_ptr<HeadlessWindow>(int32_t, int32_t)> makeWindow = [](int32_t w, int32_t h) {
-        return std::make_unique<HeadlessWindow>(w, h);
-    };
+    std::function<std::unique_ptr<HeadlessWindow>(int32_t, int32_t, bool)> makeWindow =
+        [](int32_t w, int32_t h, bool background) { return std::make_unique<HeadlessWindow>(w, h, background); };
     MainLoopReport report;
 
     EngineRun() {
@@ -61,9 +61,10 @@ struct EngineRun {
     int run(const LaunchOptions& o) {
         PlatformServices platform;
         platform.clock = &clock;
-        platform.createWindow = [this](const std::string& title, int32_t w, int32_t h) {
+        platform.createWindow = [this](const std::string& title, int32_t w, int32_t h, bool background) {
             EXPECT_EQ(title, "Zorbit (clayforge)");
-            auto made = makeWindow(w, h);
+            EXPECT_EQ(background, isBackgroundRun());
+            auto made = makeWindow(w, h, background);
             uint32_t frame = 0;
             made->onPump = [this, frame](HeadlessWindow& win) mutable {
                 if (onFrame) onFrame(win, ++frame);
@@ -199,7 +200,8 @@ TEST(MainProgram, AltEnterIsSavedOutsideBackgroundRunsOnly) {
     for (const Case& c : cases) {
         BackgroundScope background(c.background);
         EngineRun run;
-        if (c.stubborn) run.makeWindow = [](int32_t w, int32_t h) { return std::make_unique<StubbornWindow>(w, h); };
+        if (c.stubborn)
+            run.makeWindow = [](int32_t w, int32_t h, bool bg) { return std::make_unique<StubbornWindow>(w, h, bg); };
         run.onFrame = [&](HeadlessWindow& w, uint32_t frame) {
             if (frame == 2) {
                 if (c.stubborn) w.setMode(borderlessMode);
