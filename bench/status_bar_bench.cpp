@@ -10,7 +10,7 @@
 #include "engine/game/game.h"
 #include "engine/level/wwd.h"
 #include "engine/render/status_bar.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/demo/demo_folder.h"
 
 namespace {

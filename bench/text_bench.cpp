@@ -7,7 +7,7 @@
 
 #include "engine/formats/font.h"
 #include "engine/formats/pcx.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/pal_writer.h"
 #include "testkit/pcx_writer.h"

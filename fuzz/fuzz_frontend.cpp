@@ -14,7 +14,7 @@
 #include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/fnt_writer.h"
 #include "testkit/rez_writer.h"
 

@@ -22,7 +22,7 @@
 #include "engine/play/level_run.h"
 #include "engine/play/level_settings.h"
 #include "engine/play/sink_level_sounds.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "fuzz/scratch_folder.h"
 #include "testkit/demo/demo_folder.h"
 

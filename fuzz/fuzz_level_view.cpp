@@ -17,7 +17,7 @@
 #include "engine/level/wwd.h"
 #include "engine/render/camera.h"
 #include "engine/render/level_view.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "fuzz/scratch_folder.h"
 #include "testkit/demo/demo_folder.h"
 

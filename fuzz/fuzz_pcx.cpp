@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "engine/formats/pcx.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -5,8 +5,8 @@
 #include <exception>
 
 #include "engine/formats/pid_image.h"
-#include "engine/render/image.h"
-#include "engine/render/surface.h"
+#include "engine/picture/image.h"
+#include "engine/picture/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {

@@ -9,7 +9,7 @@
 #include "engine/base/files.h"
 #include "engine/formats/smacker.h"
 #include "engine/render/movie_frame.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {

@@ -9,7 +9,7 @@
 #include "engine/formats/ani.h"
 #include "engine/formats/pcx.h"
 #include "engine/formats/pid_image.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {

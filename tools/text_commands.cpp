@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/formats/font.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "tools/tool_command.h"
 
 namespace zorbit::tool {

@@ -20,7 +20,7 @@
 
 #include "engine/formats/ani.h"
 #include "engine/formats/team_colours.h"
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 
 namespace zorbit {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "engine/base/files.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

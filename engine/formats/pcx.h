@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/base/byte_view.h"
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 
 namespace zorbit {
 

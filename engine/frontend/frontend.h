@@ -22,7 +22,7 @@
 #include "engine/platform/frame_input.h"
 #include "engine/play/game_options.h"
 #include "engine/play/result_record.h"
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 
 namespace zorbit {
 

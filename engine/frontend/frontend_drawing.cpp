@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

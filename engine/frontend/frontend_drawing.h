@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 
 namespace zorbit {
 

@@ -9,7 +9,7 @@
 #include "engine/frontend/frontend.h"
 #include "engine/frontend/frontend_drawing.h"
 #include "engine/frontend/frontend_paths.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "engine/base/log.h"
 
 namespace zorbit {

@@ -7,7 +7,7 @@
 #include "engine/frontend/frontend.h"
 #include "engine/frontend/frontend_drawing.h"
 #include "engine/frontend/frontend_paths.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

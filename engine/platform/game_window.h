@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/platform/frame_input.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

@@ -33,7 +33,7 @@
 #include "engine/play/save_record.h"
 #include "engine/render/level_view.h"
 #include "engine/render/status_bar.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

@@ -11,7 +11,7 @@
 #include "engine/anim/grunt_graphics.h"
 #include "engine/anim/image_cache.h"
 #include "engine/level/wwd.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "engine/formats/smacker.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

@@ -7,9 +7,9 @@
 #include "engine/anim/image_cache.h"
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 #include "engine/render/status_bar_tables.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "engine/base/text.h"
 
 namespace zorbit {

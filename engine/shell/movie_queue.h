@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "engine/platform/frame_input.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "engine/shell/movie_player.h"
 
 namespace zorbit {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

@@ -25,7 +25,7 @@
 #include "engine/play/progress.h"
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "engine/shell/net_play.h"
 #include "engine/shell/movie_queue.h"
 

@@ -6,7 +6,7 @@
 #include "engine/formats/pcx.h"
 #include "engine/frontend/frontend.h"
 #include "engine/level/wwd.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "engine/base/log.h"
 #include "testkit/demo/demo_folder.h"
 #include "testkit/demo/demo_menus.h"

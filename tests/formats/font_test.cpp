@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/files.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/demo/demo_fonts.h"
 #include "testkit/fnt_writer.h"
 #include "tests/test_support.h"

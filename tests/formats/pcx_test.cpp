@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/pal_writer.h"
 #include "testkit/pcx_writer.h"
 #include "tests/test_support.h"

@@ -14,7 +14,7 @@
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/platform/frame_input.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/rez_writer.h"
 #include "engine/base/log.h"
 #include "testkit/fnt_writer.h"

@@ -4,7 +4,7 @@
 #include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/demo/demo_folder.h"
 #include "tests/test_support.h"
 

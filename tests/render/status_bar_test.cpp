@@ -8,7 +8,7 @@
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
 #include "engine/render/status_bar.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "testkit/pid_writer.h"
 #include "testkit/rez_writer.h"
 #include "tests/test_support.h"

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/render/image.h"
-#include "engine/render/surface.h"
+#include "engine/picture/image.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

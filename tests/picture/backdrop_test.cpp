@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/files.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "tests/test_support.h"
 
 namespace zorbit {

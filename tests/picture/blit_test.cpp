@@ -2,8 +2,8 @@
 
 #include <climits>
 
-#include "engine/render/image.h"
-#include "engine/render/surface.h"
+#include "engine/picture/image.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 namespace {

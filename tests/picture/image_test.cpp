@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 #include "testkit/pal_writer.h"
 
 namespace zorbit {

@@ -1,4 +1,4 @@
-#include "engine/render/image.h"
+#include "engine/picture/image.h"
 
 namespace zorbit {
 

@@ -1,4 +1,4 @@
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 #include <algorithm>
 #include <stdexcept>

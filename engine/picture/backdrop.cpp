@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 

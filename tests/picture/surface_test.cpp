@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "engine/base/files.h"
-#include "engine/render/surface.h"
+#include "engine/picture/surface.h"
 #include "tests/test_support.h"
 
 namespace zorbit {
