@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/formats/font.h"
+#include "engine/picture/text_drawing.h"
 #include "engine/formats/pcx.h"
 #include "engine/picture/surface.h"
 #include "testkit/demo/demo_fonts.h"

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/formats/font.h"
+#include "engine/picture/text_drawing.h"
 #include "engine/picture/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "engine/formats/pcx.h"
+#include "engine/picture/image.h"
 #include "engine/picture/surface.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

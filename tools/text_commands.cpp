@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/formats/font.h"
+#include "engine/picture/text_drawing.h"
 #include "engine/picture/surface.h"
 #include "tools/tool_command.h"
 

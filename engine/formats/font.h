@@ -11,8 +11,6 @@
 
 namespace zorbit {
 
-class Surface;
-
 struct Glyph {
     int32_t width = 0, height = 0;   // 0 to 512
     std::vector<uint8_t> coverage;   // width × height, row by row; 255 = covered
@@ -33,18 +31,6 @@ Font decodeFont(ByteView bytes);
 Font loadFont(const std::string& path);
 
 int32_t textWidth(const Font& font, const std::string& text);
-void drawText(Surface& surface, const Font& font, int32_t x, int32_t y, const std::string& text, uint32_t colour);
-// shadow != 0: the text in black at (x + shadow, y + shadow) first.
-void drawTextShadowed(Surface& surface, const Font& font, int32_t x, int32_t y, const std::string& text,
-                      uint32_t colour, int32_t shadow);
-void drawTextCentred(Surface& surface, const Font& font, int32_t x, int32_t y, const std::string& text,
-                     uint32_t colour, int32_t shadow);
-// Yellow with a black shadow 2 right and 3 down.
-void drawTitle(Surface& surface, const Font& font, int32_t x, int32_t y, const std::string& text);
 std::vector<std::string> wrapText(const Font& font, const std::string& text, int32_t maxWidth);
-// The text wrapped to width − 40, each line centred on x + width / 2 and
-// the block centred in the height, every line drawn as a title.
-void drawWrappedBlock(Surface& surface, const Font& font, int32_t x, int32_t y, int32_t width, int32_t height,
-                      const std::string& text);
 
 }  // namespace zorbit

@@ -143,13 +143,4 @@ PcxPicture decodePcx(ByteView bytes) {
     return picture;
 }
 
-Image pcxImage(PcxPicture picture) {
-    Image image;
-    image.width = picture.width;
-    image.height = picture.height;
-    image.pixels = std::move(picture.pixels);
-    image.mask.assign(image.pixels.size(), 1);
-    return image;
-}
-
 }  // namespace zorbit

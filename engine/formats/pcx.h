@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "engine/base/byte_view.h"
-#include "engine/picture/image.h"
 
 namespace zorbit {
 
@@ -22,8 +21,5 @@ struct PcxPicture {
 // Raises the "PCX: ..." messages for a damaged file. A header that promises
 // more than the data can hold is refused before the picture is allocated.
 PcxPicture decodePcx(ByteView bytes);
-
-// An opaque picture: every pixel drawn, offsets 0.
-Image pcxImage(PcxPicture picture);
 
 }  // namespace zorbit

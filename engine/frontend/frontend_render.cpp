@@ -11,6 +11,7 @@
 #include "engine/frontend/frontend_paths.h"
 #include "engine/picture/surface.h"
 #include "engine/base/log.h"
+#include "engine/picture/text_drawing.h"
 
 namespace zorbit {
 

@@ -8,6 +8,7 @@
 #include "engine/frontend/frontend_drawing.h"
 #include "engine/frontend/frontend_paths.h"
 #include "engine/picture/surface.h"
+#include "engine/picture/text_drawing.h"
 
 namespace zorbit {
 

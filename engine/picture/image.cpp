@@ -55,4 +55,13 @@ Image withOpacity(Image image, int percent) {
     return image;
 }
 
+Image pcxImage(PcxPicture picture) {
+    Image image;
+    image.width = picture.width;
+    image.height = picture.height;
+    image.pixels = std::move(picture.pixels);
+    image.mask.assign(image.pixels.size(), 1);
+    return image;
+}
+
 }  // namespace zorbit

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/formats/pcx.h"
 #include "engine/formats/pid_image.h"
 
 namespace zorbit {
@@ -35,5 +36,7 @@ Image brightenImage(const PidImage& pid);
 // Scales the opacity to percent (0 to 99) of itself, rounded down; an image
 // without opacity first gets 255 where drawn.
 Image withOpacity(Image image, int percent);
+// An opaque picture: every pixel drawn, offsets 0.
+Image pcxImage(PcxPicture picture);
 
 }  // namespace zorbit

@@ -7,6 +7,7 @@
 #include "engine/anim/grunt_view_of.h"
 #include "engine/data/game_exe.h"
 #include "engine/play/level_run.h"
+#include "engine/picture/text_drawing.h"
 
 namespace zorbit {
 

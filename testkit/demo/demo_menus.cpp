@@ -6,6 +6,7 @@
 
 #include "engine/base/files.h"
 #include "engine/formats/font.h"
+#include "engine/picture/text_drawing.h"
 #include "engine/picture/surface.h"
 #include "testkit/demo/demo_art.h"
 #include "testkit/demo/demo_fonts.h"

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/picture/surface.h"
 #include "testkit/pal_writer.h"
 #include "testkit/pcx_writer.h"
 #include "tests/test_support.h"
@@ -194,21 +193,6 @@ TEST(PcxDecode, LargestPictureAndTheStreamBound) {
     h.xMax = 63;
     EXPECT_EQ(test::messageOf([&] { decode(rawPcx(h, stream, testkit::rampPalette())); }),
               "PCX: Bildstrom endet zu früh");
-}
-
-TEST(PcxImageOf, IsOpaqueAndDrawsEveryPixel) {
-    PcxImage im = trueColour(6, 3);
-    Image image = pcxImage(decode(writePcx(im)));
-    EXPECT_EQ(image.width, 6);
-    EXPECT_EQ(image.height, 3);
-    EXPECT_EQ(image.offsetX, 0);
-    EXPECT_EQ(image.offsetY, 0);
-    EXPECT_EQ(image.mask, std::vector<uint8_t>(18, 1));
-    EXPECT_TRUE(image.opacity.empty());
-    EXPECT_FALSE(image.brighten);
-    Surface s(6, 3);
-    s.draw(image, 0, 0);
-    EXPECT_EQ(s.pixels(), im.rgb);
 }
 
 }  // namespace

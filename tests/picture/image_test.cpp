@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/picture/image.h"
+#include "engine/picture/surface.h"
 #include "testkit/pal_writer.h"
 
 namespace zorbit {
@@ -57,6 +58,27 @@ TEST(Image, ConversionsFromAPid) {
         EXPECT_EQ(c.image.opacity, c.opacity);
         EXPECT_EQ(c.image.brighten, c.brighten);
     }
+}
+
+TEST(PcxImageOf, IsOpaqueAndDrawsEveryPixel) {
+    PcxPicture picture;
+    picture.width = 3;
+    picture.height = 2;
+    picture.planes = 3;
+    picture.pixels = {0x000000, 0x123456, 0xFFFFFF, 0x010203, 0xA0B0C0, 0x00FF00};
+    const std::vector<uint32_t> colours = picture.pixels;
+    Image image = pcxImage(picture);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(image.height, 2);
+    EXPECT_EQ(image.offsetX, 0);
+    EXPECT_EQ(image.offsetY, 0);
+    EXPECT_EQ(image.mask, std::vector<uint8_t>(6, 1));
+    EXPECT_TRUE(image.opacity.empty());
+    EXPECT_FALSE(image.brighten);
+    Surface s(3, 2);
+    s.fill(0x777777);
+    s.draw(image, 0, 0);
+    EXPECT_EQ(s.pixels(), colours);  // black is drawn too
 }
 
 }  // namespace
