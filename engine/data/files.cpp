@@ -8,7 +8,7 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     char last = dir.back();
     if (last == '\\' || last == '/') return dir + name;
-    return dir + "\\" + name;
+    return dir + pathSeparator + name;
 }
 
 void writeFile(const std::string& path, const std::string& text) {

@@ -9,6 +9,8 @@
 
 namespace zorbit {
 
+const char pathSeparator = '\\';
+
 std::string resolvePath(const std::string& path) { return path; }
 
 std::vector<uint8_t> readFile(const std::string& path) {
