@@ -13,7 +13,7 @@ std::string versionLine() { return "clayforge " CLAYFORGE_VERSION_TEXT; }
 
 std::string usageText() {
     return versionLine() +
-           " - an engine for Zorbit that plays the game from the files of a copy you own.\n"
+           " - an engine for Zorbit that plays the game from your own copy.\n"
            "\n"
            "Usage: clayforge [options]\n"
            "\n"
@@ -51,7 +51,7 @@ std::string usageText() {
            "Tests, recordings and developer views:\n"
            "  -cam X Y           put the camera at world pixel X, Y when the level starts\n"
            "  -quit S            end after S seconds\n"
-           "  -shot FILE         save the picture as a BMP file at -shot-at seconds, then end\n"
+           "  -shot FILE         save the picture as a BMP file at -shot-at seconds and end\n"
            "                     (unless -quit or -script keep the run going)\n"
            "  -shot-at S         when -shot saves the picture (default 3)\n"
            "  -script STEPS      play the steps (\"click 100,200; +500: esc\", ...) or the\n"
