@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "clayforge_version.h"
 #include "engine/setup/installer.h"
 #include "engine/launcher/launcher_args.h"
 #include "engine/setup/setup_args.h"
@@ -115,7 +116,7 @@ void install(HWND dialog) {
         return;
     }
     updateStatus(dialog);
-    std::string done = "clayforge " CLAYFORGE_VERSION
+    std::string done = "clayforge " CLAYFORGE_VERSION_TEXT
                        " is installed. Start it from the Start menu (clayforge) or the desktop shortcut. Both open "
                        "the launcher, where you choose the display settings.\n\nOpen the launcher now?";
     if (ask(dialog, done, MB_ICONINFORMATION) != IDYES) return;
@@ -128,7 +129,7 @@ void install(HWND dialog) {
 INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     switch (message) {
     case WM_INITDIALOG: {
-        SetWindowTextW(dialog, L"clayforge " CLAYFORGE_VERSION L" Setup");
+        SetWindowTextW(dialog, L"clayforge " CLAYFORGE_VERSION_TEXT L" Setup");
         HICON icon = static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDI_SETUP), IMAGE_ICON,
                                                    GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON), 0));
         if (icon) SendMessageW(dialog, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
@@ -179,7 +180,7 @@ int run(std::optional<DeferredCommand>& deferred) {
     state.args = parseSetupArgs(commandLineArguments());
     state.args.gameDir = absoluteFolder(state.args.gameDir);
     state.args.moviesDir = absoluteFolder(state.args.moviesDir);
-    state.system.log("clayforge-setup " CLAYFORGE_VERSION " gestartet");
+    state.system.log("clayforge-setup " CLAYFORGE_VERSION_TEXT " gestartet");
 
     int code = setup_exit::done;
     switch (chooseSetupRun(state.args, isBackgroundRun())) {

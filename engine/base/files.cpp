@@ -11,7 +11,7 @@ std::string joinPath(const std::string& dir, const std::string& name) {
     if (dir.empty()) return name;
     char last = dir.back();
     if (last == '\\' || last == '/') return dir + name;
-    return dir + "\\" + name;
+    return dir + pathSeparator + name;
 }
 
 std::vector<uint8_t> readFile(const std::string& path) {

@@ -21,7 +21,10 @@ void writeFile(const std::string& path, const std::string& text);
 bool fileExists(const std::string& path);
 std::vector<std::string> listFiles(const std::string& dir, const std::string& pattern);
 std::string executableDirectory();
+// dir and name with this system's separator between them ("\\" on Windows,
+// "/" elsewhere), none added when dir ends in either separator already.
 std::string joinPath(const std::string& dir, const std::string& name);
+extern const char pathSeparator;
 
 // Game folders copied from a CD keep any case. On Windows this is the path
 // itself; elsewhere, when the path does not exist as written, each component

@@ -15,6 +15,8 @@
 
 namespace zorbit {
 
+const char pathSeparator = '/';
+
 namespace {
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {

@@ -9,6 +9,8 @@
 
 namespace zorbit {
 
+const char pathSeparator = '\\';
+
 std::string resolvePath(const std::string& path) { return path; }
 
 void writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -11,4 +11,9 @@ void debuggerOutput(const char* text) {
 
 void showErrorBox(const char*) {}
 
+void writeStandardOutput(const char* text) {
+    std::fputs(text, stdout);
+    std::fflush(stdout);
+}
+
 }  // namespace zorbit

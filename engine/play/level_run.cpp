@@ -390,7 +390,8 @@ void LevelRun::handleGameEvents() {
             case kNoticeEffect: {
                 const int64_t start = std::max<int64_t>(0, levelTimeOf(n.time));
                 if (!view_->addEffect(n.animation, n.picture, n.x, n.y, static_cast<uint32_t>(start), "",
-                                      n.flag != 0))
+                                      n.flag != 0) &&
+                    missingEffects_.insert({n.animation, n.picture}).second)
                     logMessage("Effekt nicht ladbar: %s (%s)", n.animation.c_str(), n.picture.c_str());
                 break;
             }

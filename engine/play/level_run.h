@@ -232,6 +232,9 @@ private:
     std::map<uint64_t, int> itemFrames_;  // view item sequence number → frame last shown
     std::map<int32_t, int> gruntFrames_;  // grunt id → frame last shown
     std::set<std::pair<std::string, std::string>> animationEventsSeen_;
+    // Effects (animation, picture set) that could not be loaded: a bridge on
+    // a timer asks for its effect again and again, the log names it once.
+    std::set<std::pair<std::string, std::string>> missingEffects_;
     SoundNotices soundNotices_;
     MusicChoice music_;
     Ambience ambience_;

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "clayforge_version.h"
+
 namespace zorbit {
 
 namespace {
@@ -99,7 +101,7 @@ std::vector<RegistryValue> uninstallValues(const SetupPlaces& places, const std:
     auto text = [](const char* name, std::string value) { return RegistryValue{name, false, std::move(value), 0}; };
     return {
         text("DisplayName", "clayforge"),
-        text("DisplayVersion", CLAYFORGE_VERSION),
+        text("DisplayVersion", CLAYFORGE_VERSION_TEXT),
         text("Publisher", "clayforge"),
         text("DisplayIcon", places.inInstallDir("clayforge.exe")),
         text("InstallLocation", places.installDir),

@@ -86,6 +86,8 @@ LaunchOptions parseCommandLine(int argc, char** argv) {
         else if (a == "-grunt-gallery") o.gruntGallery = true;
         else if (a == "-music") { if (hasValue) o.musicName = value(); }
         else if (a == "-sound") { if (hasValue) o.soundName = value(); }
+        else if (a == "--help" || a == "-help" || a == "-?" || a == "/?") o.showHelp = true;
+        else if (a == "--version" || a == "-version") o.showVersion = true;
         else if (a == "-menu") {
             o.menu = true;
             if (hasValue && argv[i + 1][0] != '-') o.menuTarget = value();

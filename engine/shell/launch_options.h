@@ -38,6 +38,10 @@ struct LaunchOptions {
     std::string joinAddress;
     int32_t port = 0;
     std::string playerName;
+    // --help (or -help, -?, /?) and --version: print and end before anything
+    // else, so they work without a game folder.
+    bool showHelp = false;
+    bool showVersion = false;
 };
 
 LaunchOptions parseCommandLine(int argc, char** argv);

@@ -26,12 +26,13 @@ std::string gameFolderOf(const GameArchives& archives) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+// A level without its fonts still plays; its texts are left out, and the log
+// names the file, missing or unreadable alike.
 std::shared_ptr<const Font> optionalFont(const std::string& path) {
-    if (!fileExists(path)) return nullptr;
     try {
         return std::make_shared<const Font>(loadFont(path));
     } catch (const std::exception& e) {
-        logMessage("Schrift nicht lesbar: %s", e.what());
+        logMessage("Schrift für Texte im Level fehlt: %s", e.what());
         return nullptr;
     }
 }
@@ -408,7 +409,8 @@ bool ZorbitApp::loadGame() {
 bool ZorbitApp::startReplay(const std::string& path) {
     SaveRecord record;
     if (readCheckedRecord(path, archives_, record) != RecordCheck::ok || !restore(record)) return false;
-    logMessage("Aufnahme geladen: %zu Befehle, Levelzeit %u ms", record.commands.size(), record.time);
+    // A replay is loaded exactly as a saved game is, and says so alike.
+    logMessage("Spielstand geladen: %zu Befehle, Levelzeit %u ms", record.commands.size(), record.time);
     return true;
 }
 

@@ -157,7 +157,13 @@ void addTitle(RezWriter& rez, const std::string& set, const std::string& text) {
     rez.add(framePath(std::string(kMenu) + set, 1), c.pid());
 }
 
+// The title pictures are also every menu screen's background (darkened), and
+// the entries stand over their middle: the scenes keep their middle plain,
+// and the name stays small in the top-left corner, where no entry goes.
 void addTitlePictures(RezWriter& rez) {
+    const Font& medium = font(kMedium);
+    const std::string name = "clayforge";
+
     // One plane: the demo palette's sky and meadow.
     Canvas one(640, 480, kSky);
     for (int32_t y = 0; y < 480; ++y) one.rect(0, y, 640, 1, static_cast<uint8_t>(kSky + std::min(7, y / 40)));
@@ -166,20 +172,14 @@ void addTitlePictures(RezWriter& rez) {
         for (int32_t y = top; y < 480; ++y) one.set(x, y, static_cast<uint8_t>(kGrass + std::min(7, (y - top) / 12)));
     }
     for (int i = 0; i < 6; ++i) one.disc(60 + i * 104, 330 + (i % 2) * 30, 14 + (i % 3) * 4, kWood + 4);
-    const Font& large = font(kLarge);
-    const std::string name = "clayforge";
-    inkText(one, large, 320 - textWidth(large, name) / 2 + 3, 360 + 3, name, kBlack, kBlack);
-    inkText(one, large, 320 - textWidth(large, name) / 2, 360, name, kYellow + 7, kYellow + 3);
-    const std::string line = "a free engine for your own copy of Zorbit";
-    inkText(one, font(kMedium), 320 - textWidth(font(kMedium), line) / 2, 410, line, kWhite, kGreyLight);
+    inkText(one, medium, 12 + 2, 10 + 2, name, kBlack, kBlack);
+    inkText(one, medium, 12, 10, name, kYellow + 7, kYellow + 3);
     rez.add("STATEZ/ATTRACT/SCREENZ/TITLE1.PCX", onePlanePcx(one));
 
     // Three planes: an evening over the hills.
     Surface three(640, 480);
     landscape(three, 0x2A1850, 0xF08850, 0x6A8C3C, 3);
-    const std::string click = "Click or press any key";
-    drawTextCentred(three, large, 320, 140, "clayforge", 0xFFD800, 3);
-    drawTextCentred(three, font(kMedium), 320, 420, click, 0x202020, 0);
+    drawTextShadowed(three, medium, 12, 10, name, 0xFFD800, 2);
     rez.add("STATEZ/ATTRACT/SCREENZ/TITLE2.PCX", threePlanePcx(three));
 }
 

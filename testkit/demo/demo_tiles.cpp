@@ -80,6 +80,24 @@ Canvas bridge(bool lowered) {
     return c;
 }
 
+// The timed bridge between up (depth 0) and under water (depth 4): the
+// planks darken and thin as the water closes over them.
+Canvas sinkingBridge(int depth) {
+    if (depth <= 0) return bridge(false);
+    if (depth >= 4) return bridge(true);
+    Canvas c = water(31);
+    const uint8_t post = depth < 2 ? kWood + 1 : kWater + 1;
+    c.rect(0, 0, 3, kT, post);
+    c.rect(29, 0, 3, kT, post);
+    const uint8_t wood = static_cast<uint8_t>(kWood + 4 - depth);
+    for (int i = 0; i < 4; ++i) {
+        c.rect(2, 1 + i * 8 + depth / 2, 28, 6 - depth, wood);
+        if (depth >= 2)
+            for (int x = 2; x < 30; x += 3) c.set(x + i % 2, 2 + i * 8, kWater + 6);
+    }
+    return c;
+}
+
 Canvas switchTile(bool pressed) {
     Canvas c = grass(41, false);
     c.rect(5, 5, 22, 22, kRock + 2);
@@ -170,6 +188,16 @@ void addTilePictures(RezWriter& rez) {
     rez.add(tilePath("ACTION", kTileSpikes), spikes().pid());
     rez.add(tilePath("ACTION", kTileBricks), bricks().pid());
     for (int n = 1; n <= 4; ++n) rez.add(tilePath("BACK", n), sky(n).pid());
+
+    // The timed bridge's effects: it sinks and rises on its timer.
+    std::vector<std::pair<int, int>> down, up;
+    for (int depth = 0; depth <= 4; ++depth) {
+        rez.add(framePath("AREA1/IMAGEZ/TOGGLEWATERBRIDGE", depth + 1), sinkingBridge(depth).pid());
+        down.push_back({depth + 1, 70});
+        up.push_back({5 - depth, 70});
+    }
+    rez.add("AREA1/ANIZ/TOGGLEBRIDGEDOWN.ANI", simpleAni("TOGGLEWATERBRIDGE", down));
+    rez.add("AREA1/ANIZ/TOGGLEBRIDGEUP.ANI", simpleAni("TOGGLEWATERBRIDGE", up));
 }
 
 std::vector<uint8_t> overlayBackgroundTile() {

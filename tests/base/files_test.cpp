@@ -11,15 +11,23 @@ namespace {
 using test::messageOf;
 using test::ScratchDir;
 
-TEST(JoinPath, AddsOneBackslashOnlyWhenNeeded) {
+TEST(JoinPath, AddsThisSystemsSeparatorOnlyWhenNeeded) {
+    // Messages show joined paths, so they must read as the system writes them.
+#if defined(_WIN32)
+    const std::string sep = "\\";
+#else
+    const std::string sep = "/";
+#endif
+    EXPECT_EQ(std::string(1, pathSeparator), sep);
     struct Case {
-        const char *dir, *name, *joined;
+        std::string dir, name, joined;
     } cases[] = {
         {"", "zorbit.ini", "zorbit.ini"},
         {"C:\\Games\\", "zorbit.ini", "C:\\Games\\zorbit.ini"},
         {"/home/p/", "zorbit.ini", "/home/p/zorbit.ini"},
-        {"C:\\Games", "zorbit.ini", "C:\\Games\\zorbit.ini"},
-        {"/home/p", "zorbit.ini", "/home/p\\zorbit.ini"},
+        {"C:\\Games", "zorbit.ini", "C:\\Games" + sep + "zorbit.ini"},
+        {"/home/p", "zorbit.ini", "/home/p" + sep + "zorbit.ini"},
+        {"/home/p", "MOVIEZ/ZORBIT.FEC", "/home/p" + sep + "MOVIEZ/ZORBIT.FEC"},
     };
     for (const Case& c : cases) EXPECT_EQ(joinPath(c.dir, c.name), c.joined) << c.dir;
 }

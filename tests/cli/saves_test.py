@@ -66,8 +66,11 @@ def test_a_recording_replays_to_the_same_checksum_and_level_time():
     # original run taken that far gives the same end.
     later = run("record-later", "-level", "1", "-headless", "-script", SCRIPT.replace("t=3000", "t=3020"))
     replayed = run("replay", "-replay", record, "-headless", "-script", "quit")
-    eq(any(line.startswith("Aufnahme geladen: ") and line.endswith("Levelzeit 3000 ms") for line in replayed), True,
-       "\n".join(replayed))
+    # A replay is a load: the same line as for a saved game, and no other.
+    lines = text.decode("ascii").replace("\r\n", "\n").splitlines()
+    commands = len(lines) - 1 - next(i for i, l in enumerate(lines) if l.startswith("camera "))
+    eq([line for line in replayed if line.startswith(("Spielstand geladen: ", "Aufnahme geladen: "))],
+       ["Spielstand geladen: %d Befehle, Levelzeit 3000 ms" % commands], "\n".join(replayed))
     eq(end_of(replayed), end_of(later), "replayed and played on")
     eq(text, FROZEN_RECORD, "the recording is the same in both builds")
     eq(checksum, FROZEN_CHECKSUM, "the checksum is the same in both builds")

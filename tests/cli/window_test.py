@@ -220,6 +220,44 @@ def test_pointer_and_keys_arrive_in_picture_pixels():
     finally:
         level.end()
 
+def entry_centre(data, target, entry):
+    """The picture position of a menu entry: the pixels in which a headless
+    shot with the pointer resting on the entry differs from one without it
+    are the entry's hovered look and the pointer left of it, both centred on
+    the entry's row; entries stand centred on x 320."""
+    shots = []
+    for name, menu in (("plain", target), ("hovered", target + ":" + entry)):
+        engine = cli.copy_engine(os.path.join(cli.work, "engine-find-" + name))
+        path = os.path.join(cli.work, "find-%s.bmp" % name)
+        r = cli.run(engine, "-data", data, "-menu", menu, "-headless", "-shot", path, "-shot-at", "0.5", timeout=60)
+        eq(r.returncode, 0, "shot of " + menu)
+        shots.append(bmp_pixels(path)[2])
+    rows = [y for y in range(480) if shots[0][y] != shots[1][y]]
+    assert rows, "hovering %s changes nothing" % entry
+    return 320, (rows[0] + rows[-1]) // 2
+
+
+def test_a_quick_click_on_a_menu_entry_is_not_lost():
+    # xdotool's click sends the press and the release at once, so both
+    # arrive between two frames, as a quick tap on a touchpad does. The
+    # window keeps the press for the next frame: Quit quits.
+    demo = cli.demo_folder("demo-click")
+    x, y = entry_centre(demo, "main", "QUIT")
+    menu = Session("engine-click", "-res", "640x480", "-scale", "1", "-menu", "main", data=demo)
+    try:
+        wait_for("the menu", lambda: "Filme: " in read_text(menu.log), 20)
+        time.sleep(0.5)
+        xdotool("mousemove", "--window", menu.wid, x, y)
+        time.sleep(0.5)  # the entry is hovered before it is clicked
+        xdotool("click", 1)
+        code = menu.proc.wait(timeout=20)
+        eq(code, 0, "exit code")
+        lines = [l for l in read_text(menu.log).splitlines() if not l.startswith(("Ton", "Musik"))]
+        eq(lines[-1].startswith("zorbit: Ende nach "), True, "last log line")
+    finally:
+        menu.end()
+
+
 try:
     cli.run_all(globals())
 finally:

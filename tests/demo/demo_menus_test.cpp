@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "engine/anim/image_cache.h"
 #include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
@@ -8,6 +10,7 @@
 #include "engine/level/wwd.h"
 #include "engine/picture/surface.h"
 #include "engine/base/log.h"
+#include "testkit/demo/demo_art.h"
 #include "testkit/demo/demo_folder.h"
 #include "testkit/demo/demo_menus.h"
 #include "tests/test_support.h"
@@ -60,6 +63,34 @@ TEST(DemoMenus, TitlePicturesComeInBothLayouts) {
     for (const std::string& path : testkit::demo::demoMenuLevelPaths()) {
         ByteView bytes = archives->read(path);
         EXPECT_FALSE(loadWwd(bytes.data(), bytes.size()).name.empty()) << path;
+    }
+}
+
+// Every menu screen shows a title picture, darkened, behind its entries,
+// its screen title and the area page's level title: those parts of the
+// pictures carry no lettering of their own (the name keeps to the top-left
+// corner, where no entry goes).
+TEST(DemoMenus, TitlePicturesLeaveTheMenusMiddlePlain) {
+    test::ScratchDir dir;
+    testkit::demo::writeDemoFolder(dir.path());
+    auto archives = GameArchives::open(dir.path());
+    const Palette palette = testkit::demo::demoPalette();
+    std::set<uint32_t> letters = {0xFFD800, 0x202020};  // the ink of drawn letters and their shadow
+    for (int ink : {int(testkit::demo::kBlack), int(testkit::demo::kWhite)}) letters.insert(palette[ink].word());
+    for (int i = 0; i < 8; ++i) letters.insert(palette[testkit::demo::kYellow + i].word());
+    for (const char* path : {"STATEZ/ATTRACT/SCREENZ/TITLE1.PCX", "STATEZ/ATTRACT/SCREENZ/TITLE2.PCX"}) {
+        const PcxPicture picture = decodePcx(archives->read(path));
+        ASSERT_EQ(picture.width, 640);
+        ASSERT_EQ(picture.height, 480);
+        int32_t lettered = 0, corner = 0;
+        for (int32_t y = 0; y < 480; ++y)
+            for (int32_t x = 0; x < 640; ++x) {
+                if (!letters.count(picture.pixels[static_cast<size_t>(y * 640 + x)])) continue;
+                if (x < 160 && y < 60) ++corner;
+                else ++lettered;
+            }
+        EXPECT_EQ(lettered, 0) << path;
+        EXPECT_GT(corner, 0) << path << ": the name in the corner";
     }
 }
 

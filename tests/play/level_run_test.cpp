@@ -301,6 +301,42 @@ TEST(LevelRun, FortressMessagesNameOnlyTheFourSides) {
     run->render(surface);
 }
 
+TEST(LevelRun, AnEffectWithoutArtIsLoggedOncePerLevelAndName) {
+    // A bridge on a timer asks for its effect at every turn; the folder has
+    // no art for either effect.
+    Folder folder({{levelPath, testLevel(wideRows(20, 20), {{2, 2}})}});
+    auto effect = [](const char* animation, const char* picture) {
+        GameNotice n;
+        n.kind = kNoticeEffect;
+        n.animation = animation;
+        n.picture = picture;
+        n.x = n.y = 80;
+        return n;
+    };
+    const std::string up = "Effekt nicht ladbar: AREA1/ANIZ/TOGGLEBRIDGEUP (AREA1/IMAGEZ/TOGGLEWATERBRIDGE)";
+    const std::string down = "Effekt nicht ladbar: AREA1/ANIZ/TOGGLEBRIDGEDOWN (AREA1/IMAGEZ/TOGGLEWATERBRIDGE)";
+    const std::string otherPicture = "Effekt nicht ladbar: AREA1/ANIZ/TOGGLEBRIDGEUP (AREA1/IMAGEZ/DEATHBRIDGE)";
+    auto count = [&](const std::string& line) {
+        std::vector<std::string> lines = folder.log();
+        return std::count(lines.begin(), lines.end(), line);
+    };
+    for (int round = 0; round < 2; ++round) {
+        auto run = folder.start();
+        for (int turn = 0; turn < 3; ++turn) {
+            auto& notices = run->game().state().notices;
+            notices.push_back(effect("AREA1/ANIZ/TOGGLEBRIDGEUP", "AREA1/IMAGEZ/TOGGLEWATERBRIDGE"));
+            notices.push_back(effect("AREA1/ANIZ/TOGGLEBRIDGEUP", "AREA1/IMAGEZ/TOGGLEWATERBRIDGE"));
+            notices.push_back(effect("AREA1/ANIZ/TOGGLEBRIDGEDOWN", "AREA1/IMAGEZ/TOGGLEWATERBRIDGE"));
+            notices.push_back(effect("AREA1/ANIZ/TOGGLEBRIDGEUP", "AREA1/IMAGEZ/DEATHBRIDGE"));
+            run->step(20, FrameInput{});
+        }
+        // Each level run names each missing effect once.
+        EXPECT_EQ(count(up), round + 1);
+        EXPECT_EQ(count(down), round + 1);
+        EXPECT_EQ(count(otherPicture), round + 1);
+    }
+}
+
 TEST(LevelRun, EscClearsTheSelectionFirstAndThenAsksWhetherToQuit) {
     Folder folder({{levelPath, testLevel(wideRows(20, 20), {{2, 2}})}});
     ZorbitApp app(*folder.archives, 640, 480);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "clayforge_version.h"
 #include "testkit/fake_setup_system.h"
 
 namespace zorbit {
@@ -155,7 +156,7 @@ TEST_F(SetupTest, InstallWritesProgramsDocumentsShortcutsAndTheUninstallEntry) {
 
     std::string copy = "\"" + in("clayforge-setup.exe") + "\"";
     std::map<std::string, std::string> strings = {
-        {"DisplayName", "clayforge"}, {"DisplayVersion", CLAYFORGE_VERSION}, {"Publisher", "clayforge"},
+        {"DisplayName", "clayforge"}, {"DisplayVersion", CLAYFORGE_VERSION_TEXT}, {"Publisher", "clayforge"},
         {"DisplayIcon", in("clayforge.exe")}, {"InstallLocation", dir}, {"UninstallString", copy + " /uninstall"},
         {"QuietUninstallString", copy + " /S /uninstall"}, {"ZorbitDir", game + "\\"}};
     EXPECT_EQ(sys.values.size(), strings.size() + 2);

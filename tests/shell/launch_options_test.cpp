@@ -68,6 +68,15 @@ TEST(LaunchOptions, ValuesAreClampedAndReadLeniently) {
         {{"-grunts", "-grunt-gallery", "-sound", "X", "-music", "Y"},
          [](auto& o) { EXPECT_TRUE(o.grunts && o.gruntGallery); EXPECT_EQ(o.soundName, "X"); EXPECT_EQ(o.musicName, "Y"); }},
         {{"-LEVEL", "5", "stray"}, [](auto& o) { EXPECT_EQ(o.level, ""); }},
+        {{"--help"}, [](auto& o) { EXPECT_TRUE(o.showHelp); EXPECT_FALSE(o.showVersion); }},
+        {{"-data", "x", "-help"}, [](auto& o) { EXPECT_TRUE(o.showHelp); }},
+        {{"-?"}, [](auto& o) { EXPECT_TRUE(o.showHelp); }},
+        {{"/?"}, [](auto& o) { EXPECT_TRUE(o.showHelp); }},
+        {{"--version"}, [](auto& o) { EXPECT_TRUE(o.showVersion); EXPECT_FALSE(o.showHelp); }},
+        {{"--HELP", "-h", "help"}, [](auto& o) { EXPECT_FALSE(o.showHelp || o.showVersion); }},
+        // An option's value is never a request for help.
+        {{"-name", "-?", "-data", "--version"},
+         [](auto& o) { EXPECT_FALSE(o.showHelp || o.showVersion); EXPECT_EQ(o.playerName, "-?"); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.args));

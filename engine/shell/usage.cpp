@@ -1,0 +1,80 @@
+#include "engine/shell/usage.h"
+
+#include "clayforge_version.h"
+
+namespace zorbit {
+
+const char* const missingGameFolderHint =
+    " (kein Spielverzeichnis: -data ORDNER nennt den Ordner einer installierten Zorbit-Kopie, der ZORBIT.REZ "
+    "enthält, dazu ZORBIT.VRZ, Zorbit.exe und die Schriften *.FNT; ohne -data ist es der Ordner von clayforge; "
+    "clayforge --help zeigt alle Optionen)";
+
+std::string versionLine() { return "clayforge " CLAYFORGE_VERSION_TEXT; }
+
+std::string usageText() {
+    return versionLine() +
+           " - an engine for Zorbit that plays the game from your own copy.\n"
+           "\n"
+           "Usage: clayforge [options]\n"
+           "\n"
+           "The game folder is the folder of an installed Zorbit: it must hold ZORBIT.REZ\n"
+           "(ZORBIT.ZZZ and ZORBIT.VRZ are read when present) and, beside it, the fonts\n"
+           "LARGE.FNT, MEDIUM.FNT, SMALL.FNT, TINY.FNT, the game's Zorbit.exe and the\n"
+           "movie folder MOVIEZ. Without -data it is the folder of clayforge itself.\n"
+           "clayforge-launcher sets these options in a dialog and starts the engine.\n"
+           "\n"
+           "Game and display:\n"
+           "  -data DIR          the game folder\n"
+           "  -level NAME        start this level: a number N (LEVELN.WWD of the first area\n"
+           "                     that has it) or an archive path such as AREA1/WORLDZ/LEVEL1\n"
+           "  -menu [NAME[:ITEM]] open this menu screen (main, single, questz, training,\n"
+           "                     area1 ... area8, multi, moviez, options, custom, battlez,\n"
+           "                     battlesetup, host, join, help, credits, loading, booty,\n"
+           "                     attract); ITEM names the entry the pointer rests on\n"
+           "  -res WxH           size of the picture the engine draws (at least 320x240;\n"
+           "                     default 640x480)\n"
+           "  -scale N           window size as N times the picture\n"
+           "  -mode M            window, borderless or fullscreen (Alt+Enter switches)\n"
+           "  -integer N         1: scale the picture by whole factors; 0: one side keeps\n"
+           "                     the resolution, the other follows the window's shape\n"
+           "  -borders B         around the 640x480 menus on a larger picture: black for\n"
+           "                     black borders, anything else for a dark blur of the menu\n"
+           "  -skipintro         do not play the start movies\n"
+           "  -intro             play the start movies\n"
+           "\n"
+           "Network play:\n"
+           "  -host              host a match on the battle map given by -level\n"
+           "  -join ADDRESS      join the match at ADDRESS (host or host:port)\n"
+           "  -port N            the port to host on or to join (default 28800)\n"
+           "  -name NAME         your name in the lobby (at most 16 characters)\n"
+           "\n"
+           "Tests, recordings and developer views:\n"
+           "  -cam X Y           put the camera at world pixel X, Y when the level starts\n"
+           "  -quit S            end after S seconds\n"
+           "  -shot FILE         save the picture as a BMP file at -shot-at seconds and end\n"
+           "                     (unless -quit or -script keep the run going)\n"
+           "  -shot-at S         when -shot saves the picture (default 3)\n"
+           "  -script STEPS      play the steps (\"click 100,200; +500: esc\", ...) or the\n"
+           "                     steps in a file given as @FILE, in fixed 20 ms steps\n"
+           "  -speed N           game steps per frame, 1 to 1000 (no sound when above 1)\n"
+           "  -headless          no window (needs -script, -shot, -quit or -solve)\n"
+           "  -solve             let the autopilot try to win the level; exit code 2 when\n"
+           "                     it does not (needs -level or -replay)\n"
+           "  -record FILE       at the end, save the running level's commands to FILE\n"
+           "  -replay FILE       continue a recording (or a saved game) from where it ended\n"
+           "  -background        a test run: settings are neither read nor written, and no\n"
+           "                     message box is shown (also implied by -shot, -script,\n"
+           "                     -quit and -headless)\n"
+           "  -grunts            level preview with one grunt of every kind\n"
+           "  -grunt-gallery     level preview with a gallery of grunts\n"
+           "  -music NAME        level preview that plays this music piece\n"
+           "  -sound NAME        level preview that plays this sound\n"
+           "\n"
+           "  --help, -help, -?, /?  this text\n"
+           "  --version          the version\n"
+           "\n"
+           "The engine writes its log, zorbit.log, beside its executable. Exit codes:\n"
+           "0 normal end, 1 fatal error (the log names it), 2 the autopilot did not win.\n";
+}
+
+}  // namespace zorbit
