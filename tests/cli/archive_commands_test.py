@@ -94,4 +94,16 @@ def test_missing_main_archive_is_reported():
         raise AssertionError(r.err)
 
 
+def test_the_tool_without_a_command_lists_every_command_in_whole_lines():
+    for args in ([], ["no-such-command"]):
+        r = cli.tool_run(*args)
+        eq(r.returncode, 2, "exit code of %s" % args)
+        eq(r.out, b"", "nothing on standard output")
+        lines = r.err.split("\n")
+        eq(lines[0], "clayforge-tool: Befehle:", "first line")
+        eq(lines[-1], "", "the text ends with a line break")
+        for command in ("ls", "find", "cat", "extract", "sim", "demo"):
+            eq(any(line.startswith("  clayforge-tool %s " % command) for line in lines), True, command)
+
+
 cli.run_all(globals())
