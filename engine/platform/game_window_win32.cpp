@@ -3,6 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "engine/platform/button_latch.h"
 #include "engine/platform/game_window.h"
 #include "engine/shell/launch_options.h"
 
@@ -43,6 +44,8 @@ private:
     int32_t clientWidth_ = 0, clientHeight_ = 0;
     bool closeRequested_ = false;
     RawInput input_;
+    // The buttons' events, handed to the frame by pumpMessages.
+    ButtonLatch leftButton_, rightButton_;
     bool escCloses_ = true;
     int32_t mode_ = windowMode;
     int32_t fullscreenKind_ = borderlessMode;
@@ -223,6 +226,8 @@ LRESULT Win32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
     case WM_KILLFOCUS:
         disarmConfinement();
         input_.releaseAll();  // no key sticks after Alt+Tab
+        leftButton_.reset();
+        rightButton_.reset();
         return 0;
     case WM_CLOSE:
         closeRequested_ = true;  // destroyed by the owner, not here
@@ -283,22 +288,22 @@ LRESULT Win32Window::handle(UINT msg, WPARAM wp, LPARAM lp) {
         input_.mouseSeen = true;
         return 0;
     case WM_LBUTTONDOWN:
-        input_.leftDown = true;
+        leftButton_.press();
         if (shown_) SetCapture(handle_);
         confineArmed_ = true;
         updateConfinement();
         return 0;
     case WM_LBUTTONUP:
-        input_.leftDown = false;
+        leftButton_.release();
         if (shown_) ReleaseCapture();
         return 0;
     case WM_RBUTTONDOWN:
-        input_.rightDown = true;
+        rightButton_.press();
         confineArmed_ = true;
         updateConfinement();
         return 0;
     case WM_RBUTTONUP:
-        input_.rightDown = false;
+        rightButton_.release();
         return 0;
     case WM_MOUSEWHEEL:
         input_.wheel += static_cast<int16_t>(HIWORD(wp));
@@ -326,6 +331,10 @@ bool Win32Window::pumpMessages() {
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }
+    // The main loop pumps once per frame, so this is the frame's sample: a
+    // click that went down and up since the last pump still shows.
+    input_.leftDown = leftButton_.sample();
+    input_.rightDown = rightButton_.sample();
     return !closeRequested_;
 }
 
