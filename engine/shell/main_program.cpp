@@ -118,9 +118,9 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
         throw std::runtime_error("-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie");
 
     auto surface = std::make_unique<Surface>(o.width, o.height);
-    std::unique_ptr<GameWindow> window =
-        o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale)
-                   : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale);
+    const int32_t clientWidth = scaledClientSide(o.width, o.scale), clientHeight = scaledClientSide(o.height, o.scale);
+    std::unique_ptr<GameWindow> window = o.headless ? std::make_unique<HeadlessWindow>(clientWidth, clientHeight)
+                                                    : platform.createWindow(windowTitle, clientWidth, clientHeight);
     applyStartMode(o, *window);
 
     // Interactive runs at normal speed are heard; background and fast runs
