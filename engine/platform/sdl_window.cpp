@@ -8,8 +8,8 @@
 #include "engine/platform/sdl_keys.h"
 
 // The sanitizer build's leak check stops at what the libraries keep for the
-// whole process, and at the drivers SDL loads and unloads again (Mesa, X11,
-// D-Bus, GLib under FluidSynth): none of it is the engine's to free.
+// whole process (SDL, X11, D-Bus, GLib under FluidSynth): none of it is the
+// engine's to free.
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libSDL2\nleak:libfluidsynth\nleak:libglib\nleak:libdbus\nleak:libX11\n";
 }
@@ -22,6 +22,9 @@ namespace {
 constexpr int32_t kWheelDelta = 120;
 // Exclusive full screen asks the display for the game's own resolution.
 constexpr int32_t kExclusiveWidth = 640, kExclusiveHeight = 480;
+// Milliseconds after a display mode switch in which Alt+Enter is the same
+// press coming back with the focus.
+constexpr Uint32 kTogglePause = 500;
 
 std::runtime_error noWindow(const std::string& why) {
     return std::runtime_error("Fenster ließ sich nicht anlegen: " + why);
@@ -80,6 +83,7 @@ private:
     bool systemCursor_ = true;
     // Characters typed by a key's auto-repeat do not count, as on Windows.
     bool lastKeyRepeated_ = false;
+    Uint32 toggledAt_ = 0;  // SDL's ticks at the last Alt+Enter switch, 0 before the first
     RawInput input_;
     ButtonLatch leftButton_, rightButton_;
 };
@@ -131,8 +135,10 @@ SdlWindow::~SdlWindow() {
     if (texture_) SDL_DestroyTexture(texture_);
     SDL_DestroyRenderer(renderer_);
     // Destroying a full-screen window gives the display its own mode back.
+    // SDL's video stays up until the process ends: quitting it would unload
+    // the display libraries SDL loaded (X11 and its kin) with their caches,
+    // for nothing, as a process has one window for its whole run.
     SDL_DestroyWindow(window_);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 void SdlWindow::setMode(int32_t type) {
@@ -217,7 +223,11 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool down) {
     }
     const bool alt = (mod & KMOD_ALT) && !(mod & KMOD_CTRL) && !(mod & KMOD_MODE);
     if (down && alt && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
-        if (key.repeat) return;  // held down: toggle once per press
+        // Held down: toggle once per press. Switching modes can take the
+        // focus away and give it back, and SDL then reports the keys still
+        // held as pressed anew: that is the same press.
+        if (key.repeat || (toggledAt_ != 0 && SDL_GetTicks() - toggledAt_ < kTogglePause)) return;
+        toggledAt_ = SDL_GetTicks() | 1;
         if (!background_) setMode(toggledDisplayMode(mode_, fullscreenKind_));
         return;
     }

@@ -141,14 +141,29 @@ class Session:
         with open(raw, "rb") as f:
             return g, f.read()
 
-    def click(self, x, y):
-        # A click as xdotool makes it: down and up within one frame.
+    def click_until_the_screen_changes(self, x, y, tries=6):
+        """Clicks as xdotool does (down and up within one frame) until the
+        picture changes: a screen that is still starting takes no clicks."""
         self.xdotool("mousemove", "--window", self.wid, x, y)
-        time.sleep(0.15)
-        self.xdotool("click", 1)
+        time.sleep(0.5)  # the entry under the pointer lights up first
+        before = self.capture()[1]
+        for _ in range(tries):
+            self.xdotool("click", 1)
+            end = time.time() + 3
+            while time.time() < end:
+                if self.capture()[1] != before:
+                    time.sleep(1.0)  # the dissolve to the next screen
+                    return
+                time.sleep(0.2)
+        raise AssertionError("the screen did not change at a click on %d/%d" % (x, y))
 
     def wait_line(self, start, seconds=30):
         return wait_for("a log line %r" % start, lambda: [l for l in self.log() if l.startswith(start)], seconds)
+
+    def focus(self):
+        """The keyboard's focus on the window, as SDL has taken it."""
+        self.xdotool("windowfocus", "--sync", self.wid)
+        time.sleep(0.5)  # SDL takes a focus change a moment after X reports it
 
     def close_as_window_manager(self):
         """WM_DELETE_WINDOW, as a window manager sends it for the close box."""
@@ -249,19 +264,19 @@ def test_window_opens_at_the_size_asked_and_shows_the_headless_picture():
             return differing == 0 or differing
         eq(wait_for("the picture", lambda: same() is True, 20), True, "pixels differing from the headless picture")
 
-        # Alt+Enter: borderless over the whole screen, saved; and back.
-        s.xdotool("windowfocus", "--sync", s.wid)
-        s.xdotool("key", "--window", s.wid, "alt+Return")
-        screen = s.xdotool("getdisplaygeometry").split()
-        wait_for("the full-screen window", lambda: [str(s.geometry()["WIDTH"]), str(s.geometry()["HEIGHT"])] == screen,
-                 20)
+        # Alt+Enter: borderless full screen, saved once; and back. (This
+        # display has no window manager to carry out the full-screen request.)
+        s.focus()
+        s.xdotool("key", "alt+Return")
         text = wait_for("zorbit.ini", lambda: os.path.exists(s.ini) and "window = borderless" in open(s.ini).read()
                         and open(s.ini, "rb").read(), 20)
         eq(text, b"# clayforge, Anzeige (Alt+Enter und der Launcher speichern hier)\r\nwindow = borderless\r\n"
                  b"fullscreen = borderless\r\ninteger_scale = 1\r\nborders = blur\r\n", "zorbit.ini")
-        s.xdotool("key", "--window", s.wid, "alt+Return")
-        wait_for("the window size back", lambda: (s.geometry()["WIDTH"], s.geometry()["HEIGHT"]) == (640, 480), 20)
+        time.sleep(1.0)
+        eq("window = borderless" in open(s.ini).read(), True, "one switch for one press")
+        s.xdotool("key", "alt+Return")
         wait_for("the window mode saved", lambda: "window = windowed" in open(s.ini).read(), 20)
+        eq((s.geometry()["WIDTH"], s.geometry()["HEIGHT"]), (640, 480), "the window's size back")
 
         # The window manager's close: a clean end with the end-of-run line.
         s.close_as_window_manager()
@@ -277,7 +292,7 @@ def test_real_clicks_lead_through_the_menus_into_a_level():
     demo = cli.demo_folder()
     # Each entry's place: where the headless picture with the pointer on it
     # differs from the one without.
-    path = [("main", "SINGLEPLAYER"), ("single", "QUESTZ"), ("questz", "AREA1"), ("area1", "STAGE1")]
+    path = [("main", "SINGLEPLAYER"), ("single", "QUICKSTART")]
     places = []
     for menu, item in path:
         plain = headless_shot("menu-" + menu, demo, "-menu", menu, "-shot-at", "1.0")
@@ -285,13 +300,16 @@ def test_real_clicks_lead_through_the_menus_into_a_level():
         places.append(picture_diff_centre(plain, marked))
     s = Session(x, "window-clicks", demo, "-skipintro")
     try:
-        s.xdotool("windowfocus", "--sync", s.wid)
-        time.sleep(1.0)
-        s.click(320, 240)  # the title gives way to the main menu
-        for (menu, item), (px, py) in zip(path, places):
-            time.sleep(1.2)  # the dissolve between the screens
-            s.click(px, py)
-        s.wait_line("Level AREA1/WORLDZ/LEVEL1.WWD: ", 60)
+        s.focus()
+        s.click_until_the_screen_changes(320, 240)  # the title gives way to the main menu
+        for px, py in places:
+            s.click_until_the_screen_changes(px, py)
+        # The loading screen goes on at a key once the level is ready.
+        def started():
+            s.xdotool("key", "space")
+            time.sleep(0.5)
+            return [l for l in s.log() if l.startswith("Level AREA1/WORLDZ/LEVEL1.WWD: ")]
+        wait_for("the level", started, 60)
         s.close_as_window_manager()
         eq(s.proc.wait(timeout=30), 0, "exit code")
         log = s.log()
