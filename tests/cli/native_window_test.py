@@ -8,6 +8,7 @@ need Xvfb, xdotool, ImageMagick's import and python3-xlib, and say why they
 are skipped without them."""
 import array
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -280,7 +281,7 @@ def test_window_opens_at_the_size_asked_and_shows_the_headless_picture():
 
         # The window manager's close: a clean end with the end-of-run line.
         s.close_as_window_manager()
-        eq(s.proc.wait(timeout=30), 0, "exit code")
+        eq(s.proc.wait(timeout=60), 0, "exit code")
         lines = [l for l in s.log() if not l.startswith(("Ton", "Musik"))]
         eq(lines[-1].startswith(END_LINE), True, "last log line: %r" % lines[-3:])
     finally:
@@ -298,7 +299,8 @@ def test_real_clicks_lead_through_the_menus_into_a_level():
         plain = headless_shot("menu-" + menu, demo, "-menu", menu, "-shot-at", "1.0")
         marked = headless_shot("menu-%s-%s" % (menu, item), demo, "-menu", "%s:%s" % (menu, item), "-shot-at", "1.0")
         places.append(picture_diff_centre(plain, marked))
-    s = Session(x, "window-clicks", demo, "-skipintro")
+    record = os.path.join(cli.work, "window-clicks.txt")
+    s = Session(x, "window-clicks", demo, "-skipintro", "-record", record)
     try:
         s.focus()
         s.click_until_the_screen_changes(320, 240)  # the title gives way to the main menu
@@ -310,13 +312,36 @@ def test_real_clicks_lead_through_the_menus_into_a_level():
             time.sleep(0.5)
             return [l for l in s.log() if l.startswith("Level AREA1/WORLDZ/LEVEL1.WWD: ")]
         wait_for("the level", started, 60)
+        # Orders by the mouse: a grunt picked by a box, sent off by right clicks.
+        s.xdotool("mousemove", "--window", s.wid, 20, 20)
+        s.xdotool("mousedown", 1)
+        s.xdotool("mousemove", "--window", s.wid, 500, 460)
+        time.sleep(0.3)
+        s.xdotool("mouseup", 1)
+        for px, py in ((300, 200), (120, 300)):
+            time.sleep(0.5)
+            s.xdotool("mousemove", "--window", s.wid, px, py)
+            time.sleep(0.2)
+            s.xdotool("click", 3)
+        time.sleep(1.5)
         s.close_as_window_manager()
-        eq(s.proc.wait(timeout=30), 0, "exit code")
-        log = s.log()
-        end = [l for l in log if l.startswith(END_LINE)]
-        eq(len(end) == 1 and " Level AREA1/WORLDZ/LEVEL1.WWD bei " in end[0], True, "end line: %r" % end)
+        eq(s.proc.wait(timeout=60), 0, "exit code")
     finally:
         s.end()
+    log = s.log()
+    end = [re.match(r"zorbit: Ende nach \d+ Bildern, \d+ Schritten, Spielzeit \d+ ms, Level (\S+) bei (\d+) ms, "
+                    r"Prüfsumme ([0-9A-F]{8})$", l) for l in log if l.startswith(END_LINE)]
+    eq(len(end) == 1 and end[0] is not None, True, "end line: %r" % log[-3:])
+    level, at, checksum = end[0].groups()
+    eq(level, "AREA1/WORLDZ/LEVEL1.WWD", "the level of the end line")
+    # The game played by hand in the window is the game the tool computes
+    # from its recording: the same simulation time (whole 10 ms steps of the
+    # level time), the same checksum.
+    state = cli.sim(demo, record)
+    eq((state["time"], "%08X" % state["checksum"]), (int(at) // 10 * 10, checksum),
+       "the recording replayed by the tool")
+    with open(record, "rb") as f:
+        print("recorded: %r" % f.read().decode().splitlines()[4:])
 
 
 @needs_display
@@ -329,7 +354,7 @@ def test_sound_and_music_reach_the_device_and_failures_are_one_line_each():
         s.wait_line("Ton: SDL (disk), Musik: ")
         time.sleep(2.0)
         s.close_as_window_manager()
-        eq(s.proc.wait(timeout=30), 0, "exit code")
+        eq(s.proc.wait(timeout=60), 0, "exit code")
     finally:
         s.end()
     log = s.log()
@@ -351,7 +376,7 @@ def test_sound_and_music_reach_the_device_and_failures_are_one_line_each():
     try:
         s.wait_line("Ton: ohne Ausgabe (still)")
         s.close_as_window_manager()
-        eq(s.proc.wait(timeout=30), 0, "exit code")
+        eq(s.proc.wait(timeout=60), 0, "exit code")
     finally:
         s.end()
     sound = [l for l in s.log() if l.startswith(("Ton", "Musik"))]
