@@ -289,6 +289,22 @@ def test_window_opens_at_the_size_asked_and_shows_the_headless_picture():
 
 
 @needs_display
+def test_a_run_started_in_exclusive_full_screen_returns_to_the_window_and_keeps_the_kind():
+    # Xvfb offers no 640 x 480 mode, so the run goes borderless; Alt+Enter
+    # brings the window back and keeps exclusive as the kind to return to.
+    s = Session(x, "window-exclusive", cli.fixture("archives"), "-mode", "fullscreen")
+    try:
+        s.focus()
+        s.xdotool("key", "alt+Return")
+        text = wait_for("zorbit.ini", lambda: os.path.exists(s.ini) and open(s.ini).read(), 30)
+        eq(text.splitlines()[1:3], ["window = windowed", "fullscreen = exclusive"], "zorbit.ini")
+        s.close_as_window_manager()
+        eq(s.proc.wait(timeout=60), 0, "exit code")
+    finally:
+        s.end()
+
+
+@needs_display
 def test_real_clicks_lead_through_the_menus_into_a_level():
     demo = cli.demo_folder()
     # Each entry's place: where the headless picture with the pointer on it
