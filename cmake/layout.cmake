@@ -1,6 +1,8 @@
 # Source collection by convention, so that adding a file never means editing
 # a list: files named *_win32.cpp build only for Windows, *_posix.cpp only
-# elsewhere, and entry_*.cpp are program entry points kept out of libraries.
+# elsewhere, sdl_*.cpp and fluid_*.cpp (the native back ends on SDL2 and
+# FluidSynth) only natively, and entry_*.cpp are program entry points kept
+# out of libraries.
 function(zorbit_collect out dir)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   set(kept "")
@@ -9,7 +11,7 @@ function(zorbit_collect out dir)
     if(name MATCHES "^entry_")
       continue()
     endif()
-    if(WIN32 AND name MATCHES "_posix\\.cpp$")
+    if(WIN32 AND (name MATCHES "_posix\\.cpp$" OR name MATCHES "^(sdl|fluid)_"))
       continue()
     endif()
     if(NOT WIN32 AND name MATCHES "_win32\\.cpp$")

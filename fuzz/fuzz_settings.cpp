@@ -1,10 +1,12 @@
-// Any bytes as "options.ini" and as "progress.ini": reading gives values
-// within their ranges, and the written form reads back the same.
+// Any bytes as "options.ini", "progress.ini" and "music.ini": reading gives
+// values within their ranges, the written form reads back the same, and a
+// SoundFont path is one trimmed line of the text.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
+#include "engine/platform/fluid_soundfont.h"
 #include "engine/play/game_options.h"
 #include "engine/play/progress.h"
 
@@ -29,5 +31,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zorbit::Progress progressBack;
     zorbit::parseProgress(zorbit::formatProgress(progress), progressBack);
     if (!(progressBack == progress)) std::abort();
+
+    const std::string soundFont = zorbit::soundFontSetting(text);
+    if (!soundFont.empty()) {
+        const std::string blanks = " \t\r";
+        if (blanks.find(soundFont.front()) != std::string::npos || blanks.find(soundFont.back()) != std::string::npos ||
+            soundFont.find('\n') != std::string::npos || text.find(soundFont) == std::string::npos)
+            std::abort();
+    }
     return 0;
 }

@@ -21,20 +21,24 @@ constexpr float kWavMusicGain = 0.7f;
 DeviceSink::DeviceSink(void* window, const GameArchives* archives)
     : output_(std::make_unique<SoundOutput>(archives, window, 22050)),
       music_(std::make_unique<MusicPlayer>(archives, kMidiMapper)) {
-    logDevices();
+    start();
 }
 
 DeviceSink::DeviceSink(std::unique_ptr<SoundOutput> output, std::unique_ptr<MusicPlayer> music)
     : output_(std::move(output)), music_(std::move(music)) {
-    logDevices();
+    start();
 }
 
-void DeviceSink::logDevices() {
-    logMessage("Ton: %s, Musik: %s", output_->deviceActive() ? "DirectSound" : "ohne Ausgabe (still)",
-               music_->hasDevice() ? "MIDI" : "ohne MIDI-Gerät (still)");
+// A synthesizer's music is heard through the sound output's stream, so
+// music and sounds share one device.
+void DeviceSink::start() {
+    output_->setStreamSource(music_->stream());
+    logMessage("Ton: %s, Musik: %s", output_->deviceActive() ? output_->deviceName().c_str() : "ohne Ausgabe (still)",
+               music_->hasDevice() ? music_->deviceName().c_str() : "ohne MIDI-Gerät (still)");
 }
 
 DeviceSink::~DeviceSink() {
+    output_->setStreamSource(nullptr);
     music_.reset();
     output_.reset();
 }

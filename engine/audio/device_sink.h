@@ -34,7 +34,7 @@ public:
     uint32_t musicPlayId() const { return musicPlayId_; }
 
 private:
-    void logDevices();
+    void start();
 
     std::unique_ptr<SoundOutput> output_;
     std::unique_ptr<MusicPlayer> music_;

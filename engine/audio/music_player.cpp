@@ -25,9 +25,13 @@ MusicPlayer::MusicPlayer(const GameArchives* archives, uint32_t deviceId)
 MusicPlayer::MusicPlayer(const GameArchives* archives, uint32_t deviceId, MidiOpenResult opened,
                          std::unique_ptr<Clock> clock)
     : archives_(archives), output_(std::move(opened.output)), clock_(std::move(clock)) {
-    if (!output_) {
+    if (!output_ && !opened.failure.empty()) {
+        logMessage("Musik aus (läuft still weiter): %s", opened.failure.c_str());
+    } else if (!output_) {
         logMessage("Musik aus (läuft still weiter): midiOutOpen fehlgeschlagen (Fehler %u, %u Geräte)", opened.error,
                    opened.deviceCount);
+    } else if (!opened.opened.empty()) {
+        logMessage("Musik: %s", opened.opened.c_str());
     } else if (deviceId == kMidiMapper) {
         logMessage("Musik: MIDI-Mapper geöffnet");
     } else {

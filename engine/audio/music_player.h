@@ -33,6 +33,10 @@ public:
     void stop();
     void setVolume(float volume);
     bool hasDevice() const { return output_ != nullptr; }
+    // The output's name for the log, and its sound when a synthesizer makes
+    // it for the sound output's stream (null otherwise).
+    std::string deviceName() const { return output_ ? output_->name() : std::string(); }
+    StreamSource* stream() { return output_ ? output_->stream() : nullptr; }
 
     // The song for path, converted once; empty when it cannot be loaded.
     std::shared_ptr<const MidiSong> song(const std::string& path);

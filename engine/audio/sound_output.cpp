@@ -38,10 +38,12 @@ void SoundOutput::start(const SoundDeviceOpener& openDevice) {
         uint32_t play = 0, write = 0;
         if (!device_->cursors(play, write)) throw std::runtime_error("DirectSound: Puffer verloren");
         writeOffset_ = write % bufferBytes_;
+        deviceName_ = device_->name();
         deviceActive_ = true;
-        logMessage("Ton: DirectSound %u Hz 16 Bit Stereo, Puffer %u ms, Vorlauf %u ms", rate, 500u, 100u);
+        logMessage("Ton: %s %u Hz 16 Bit Stereo, Puffer %u ms, Vorlauf %u ms", deviceName_.c_str(), rate, 500u, 100u);
     } catch (const std::exception& e) {
         device_.reset();
+        deviceName_.clear();
         deviceActive_ = false;
         logMessage("Ton aus (läuft still weiter): %s", e.what());
     }
@@ -115,10 +117,18 @@ void SoundOutput::service() {
     if (queued >= target) return;
     const uint32_t bytes = (target - queued) & ~3u;
     if (bytes == 0) return;
-    const uint32_t locked = device_->write(writeOffset_, bytes,
-                                           [this](int16_t* samples, uint32_t frames) { mixer_.mix(samples, frames); });
+    const uint32_t locked = device_->write(writeOffset_, bytes, [this](int16_t* samples, uint32_t frames) {
+        mixer_.mix(samples, frames);
+        std::lock_guard<std::mutex> guard(streamLock_);
+        if (stream_) stream_->addTo(samples, frames, mixer_.outputRate());
+    });
     writeOffset_ = (writeOffset_ + locked) % size;
     framesWritten_ += locked / 4;
+}
+
+void SoundOutput::setStreamSource(StreamSource* source) {
+    std::lock_guard<std::mutex> guard(streamLock_);
+    stream_ = source;
 }
 
 std::shared_ptr<const SoundClip> SoundOutput::clip(const std::string& path) {

@@ -44,7 +44,14 @@ public:
     int64_t positionMs(uint32_t playId) const;
     Mixer& mixer() { return mixer_; }
 
+    // Software-made sound added to the device's stream after the mixer
+    // (music from a synthesizer); null to stop. The caller keeps it alive
+    // until it is replaced.
+    void setStreamSource(StreamSource* source);
+
     bool deviceActive() const { return deviceActive_.load(); }
+    // The device's name as the log gives it, empty without one.
+    const std::string& deviceName() const { return deviceName_; }
     uint64_t framesWritten() const { return framesWritten_.load(); }
     uint32_t dropouts() const { return dropouts_.load(); }
     uint32_t bufferBytes() const { return bufferBytes_; }
@@ -62,6 +69,9 @@ private:
     std::mutex cacheLock_;
     std::map<std::string, std::shared_ptr<const SoundClip>> cache_;
     std::unique_ptr<SoundDevice> device_;
+    std::string deviceName_;
+    std::mutex streamLock_;
+    StreamSource* stream_ = nullptr;
     const uint32_t bufferBytes_;
     const uint32_t leadBytes_;
     uint32_t writeOffset_ = 0;

@@ -1,8 +1,9 @@
 #pragma once
 // The engine's one window: display modes, presentation of the picture and
-// the raw input it collects. The Win32 window lives in game_window_win32.cpp;
-// the headless window (headless_window.h) stands in for it in headless runs
-// and in the native build.
+// the raw input it collects. The Win32 window lives in game_window_win32.cpp,
+// the native one on SDL2 in sdl_window.cpp; the headless window
+// (headless_window.h) stands in for them in headless runs (and natively in
+// every background run).
 
 #include <cstdint>
 #include <memory>
@@ -50,6 +51,15 @@ public:
 // mode back to the window.
 inline int32_t toggledDisplayMode(int32_t mode, int32_t fullscreenKind) {
     return mode != windowMode ? windowMode : fullscreenKind;
+}
+
+// One side of the client area: the picture's side times -scale, computed in
+// 64 bits and held to what window systems can show (X11 and Win32 keep
+// window sides in 16 bits), so that no -res or -scale can overflow it.
+constexpr int32_t kMaxClientSide = 16384;
+inline int32_t scaledClientSide(int32_t side, int32_t scale) {
+    const int64_t wanted = int64_t(side) * int64_t(scale < 1 ? 1 : scale);
+    return static_cast<int32_t>(wanted < 1 ? 1 : wanted > kMaxClientSide ? kMaxClientSide : wanted);
 }
 
 // The window of this platform, shown with the client size given (times the

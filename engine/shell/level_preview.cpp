@@ -81,14 +81,16 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
 
     Surface surface(width, height);
     const bool background = isBackgroundRun();
+    const int32_t clientWidth = scaledClientSide(width, o.scale), clientHeight = scaledClientSide(height, o.scale);
     std::unique_ptr<GameWindow> window =
-        o.headless ? std::make_unique<HeadlessWindow>(width * o.scale, height * o.scale, background)
-                   : createGameWindow("Zorbit (clayforge)", width * o.scale, height * o.scale, background);
+        o.headless ? std::make_unique<HeadlessWindow>(clientWidth, clientHeight, background)
+                   : createGameWindow("Zorbit (clayforge)", clientWidth, clientHeight, background);
     window->setEscCloses(true);
     // The previewed sound loops, so that ambience can be judged; audio
     // failures only cost the sound.
-    std::unique_ptr<SoundOutput> sound;
+    // The sound output goes first: it may be playing the music's stream.
     std::unique_ptr<MusicPlayer> music;
+    std::unique_ptr<SoundOutput> sound;
     if (!o.soundName.empty()) {
         try {
             sound = std::make_unique<SoundOutput>(&archives, nullptr, 22050);
@@ -105,6 +107,15 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
             logMessage("%s", e.what());
         }
         if (!music || !music->play(o.musicName, true)) logMessage("Musik %s nicht spielbar", o.musicName.c_str());
+        // A synthesizer is heard through a sound output's stream.
+        if (music && music->stream()) {
+            try {
+                if (!sound) sound = std::make_unique<SoundOutput>(&archives, nullptr, 22050);
+                sound->setStreamSource(music->stream());
+            } catch (const std::exception& e) {
+                logMessage("%s", e.what());
+            }
+        }
     }
 
     // Without a screen the preview runs on a clock of its own, 20 ms a frame,
@@ -122,7 +133,7 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         RawInput& in = window->input();
         double distance = std::min(0.1, t - previousT) * 400.0;
         previousT = t;
-        const int32_t edge = 8 * o.scale;
+        const int32_t edge = scaledClientSide(8, o.scale);
         bool pointerEdges = o.shotPath.empty() && in.mouseSeen && window->isForeground();
         int32_t step = static_cast<int32_t>(distance);
         if (in.down(vk::left) || in.down('A') || (pointerEdges && in.mouseX < edge)) cameraX -= step;

@@ -117,9 +117,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
     auto surface = std::make_unique<Surface>(o.width, o.height);
     const bool background = isBackgroundRun();
+    const int32_t clientWidth = scaledClientSide(o.width, o.scale), clientHeight = scaledClientSide(o.height, o.scale);
     std::unique_ptr<GameWindow> window =
-        o.headless ? std::make_unique<HeadlessWindow>(o.width * o.scale, o.height * o.scale, background)
-                   : platform.createWindow(windowTitle, o.width * o.scale, o.height * o.scale, background);
+        o.headless ? std::make_unique<HeadlessWindow>(clientWidth, clientHeight, background)
+                   : platform.createWindow(windowTitle, clientWidth, clientHeight, background);
     applyStartMode(o, *window);
 
     // Interactive runs at normal speed are heard; background and fast runs

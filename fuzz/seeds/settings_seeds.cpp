@@ -21,6 +21,7 @@ SeedSet settings("settings", [] {
     s.push_back({"progress", text(formatProgress(p))});
     s.push_back({"lenient", text("  sound_volume = 2\nscroll_speed\t= 9 fast\nbattle_max_zorbit = -1\r\n"
                                  "unlocked = 99\nwarp33 = 1\nwarp07 = 18\n# completed = 1\n=\n")});
+    s.push_back({"music", text("# Musik\r\nsoundfont = /usr/share/sounds/sf2/TimGM6mb.sf2 \r\nsoundfont\n")});
     return s;
 });
 

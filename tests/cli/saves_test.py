@@ -148,6 +148,10 @@ def normal_run(name, *args, until, seconds=60):
     engine = cli.copy_engine(engine_dir)
     env = dict(os.environ)
     env.pop("ZORBIT_BACKGROUND", None)
+    if not cli.is_wine:
+        # The native window on SDL's invisible driver, asked for by name:
+        # a normal run needs no display to be tested.
+        env.update({"SDL_VIDEODRIVER": "offscreen", "SDL_AUDIODRIVER": "dummy"})
     proc = subprocess.Popen(cli.runner + [engine, "-data", demo] + list(args), env=env,
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
