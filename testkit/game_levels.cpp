@@ -64,6 +64,25 @@ WwdObject startPoint(int32_t column, int32_t row, int32_t owner, int32_t kind, i
     return o;
 }
 
+WwdObject giantRock(WwdLevel& level, int32_t column, int32_t row, const std::array<int32_t, 9>& replacement,
+                    int32_t itemCode) {
+    static constexpr const char* kParts[9] = {"GROCK_TL", "GROCK_T", "GROCK_TR", "GROCK_L", "GROCK",
+                                              "GROCK_R",  "GROCK_BL", "GROCK_B", "GROCK_BR"};
+    const TileRules rules(1);  // the rock's tiles have the same numbers in every area
+    WwdPlane& plane = level.mainPlane();
+    for (int32_t i = 0; i < 9; ++i) {
+        const int32_t c = column - 1 + i % 3, r = row - 1 + i / 3;
+        if (c < 0 || r < 0 || c >= plane.width || r >= plane.height) continue;
+        plane.tiles[static_cast<size_t>(r * plane.width + c)] = rules.firstTileNamed(kParts[i]);
+    }
+    WwdObject o = objectAt("GiantRock", column, row);
+    o.rect1 = {replacement[0], replacement[1], replacement[2], 0};
+    o.rect2 = {replacement[3], replacement[4], replacement[5], 0};
+    o.rect3 = {replacement[6], replacement[7], replacement[8], 0};
+    o.value3 = itemCode;
+    return o;
+}
+
 std::vector<uint8_t> gameArchive(const std::map<std::string, WwdLevel>& levels, const std::vector<std::string>& sounds) {
     RezWriter rez;
     for (const auto& [path, level] : levels) rez.add(path, writeWwd(level));

@@ -22,14 +22,14 @@ bool allSlotsReady(const std::array<uint8_t, 5>& slots) {
 
 void Game::removePuddle(size_t index) {
     Impl& s = *impl_;
-    const int32_t objectIndex = s.puddles[index].objectIndex;
+    const Puddle gone = s.puddles[index];
     s.puddles.erase(s.puddles.begin() + static_cast<std::ptrdiff_t>(index));
-    if (objectIndex >= 0) {
-        SceneChange hide;
-        hide.kind = 0;
-        hide.objectIndex = objectIndex;
-        s.sceneChanges.push_back(hide);
-    }
+    // A puddle of the level file is its object; one left during play is its own sprite.
+    SceneChange hide;
+    hide.kind = 0;
+    hide.objectIndex = gone.objectIndex;
+    if (gone.objectIndex < 0) hide.spriteId = gone.id;
+    s.sceneChanges.push_back(hide);
 }
 
 void Game::startCooking(uint32_t player, int32_t column, int32_t row) {

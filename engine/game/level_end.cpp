@@ -108,7 +108,19 @@ void Game::placePuddle(int32_t column, int32_t row, const std::string& colour) {
     p.column = column;
     p.row = row;
     p.colour = colour;
+    // Shown as a puddle of the level file is, with the puddle's id naming its sprite.
+    SceneChange show;
+    show.kind = 1;
+    show.spriteId = p.id;
+    show.x = column * 32 + 16;
+    show.y = row * 32 + 16;
+    show.name = "GRUNTPUDDLE";
+    show.picture = "ZORBIT/IMAGEZ/GRUNTPUDDLE";
+    show.animation = "ZORBIT/ANIZ/GRUNTPUDDLE/GRUNTPUDDLE2.ANI";
+    show.option = colour;
+    s.sceneChanges.push_back(std::move(show));
     s.puddles.push_back(std::move(p));
+    requestSound("ZORBIT/SOUNDZ/NORMALGRUNT/GRUNTPUDDLE", column * 32 + 16, row * 32 + 16);
 }
 
 // Event 73: the end of a death animation, or of a fortress capturer leaving.

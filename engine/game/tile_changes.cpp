@@ -144,18 +144,37 @@ void Game::breakBrickLayer(Brick& brick, Grunt* g, bool byExplosion) {
     afterTileChange(column, row);
 }
 
-// Giant rocks belong to the level objects; a rock in reach is marked broken
-// and its replacement tiles written where the object gives them.
+// A giant rock in reach breaks whole: one sound for the rock, the item it
+// holds left on its tile, and its 3 x 3 block rewritten by the rock itself
+// (the GROCK tiles' own change rows would break it piece by piece). Every
+// tile is written before any consequence runs, so that a grunt's hazard test
+// sees the finished block.
 bool Game::breakGiantRockNear(int32_t column, int32_t row) {
     Impl& s = *impl_;
-    for (GiantRock& r : s.giantRocks) {
-        if (r.broken || chebyshev(r.column, r.row, column, row) > 1) continue;
-        r.broken = 1;
-        for (int32_t i = 0; i < 9; ++i) {
-            const int32_t c = r.column - 1 + i % 3, w = r.row - 1 + i / 3;
-            if (r.replacement[static_cast<size_t>(i)] > 0) setTile(c, w, r.replacement[static_cast<size_t>(i)]);
+    for (GiantRock& found : s.giantRocks) {
+        if (found.broken || chebyshev(found.column, found.row, column, row) > 1) continue;
+        found.broken = 1;
+        const GiantRock rock = found;  // the consequences below may grow the level's arrays
+        const std::string area = areaText();
+        requestSound(area + "/SOUNDZ/ROCKBREAK", rock.column * 32 + 16, rock.row * 32 + 16);
+        if (!rock.item.empty()) {
+            Pickup p;
+            p.id = s.nextObjectId++;
+            p.column = rock.column;
+            p.row = rock.row;
+            p.item = rock.item;
+            s.pickups.push_back(std::move(p));
         }
-        for (int32_t i = 0; i < 9; ++i) afterTileChange(r.column - 1 + i % 3, r.row - 1 + i / 3);
+        for (int32_t i = 0; i < 9; ++i) {
+            const int32_t c = rock.column - 1 + i % 3, w = rock.row - 1 + i / 3;
+            if (!s.inside(c, w)) continue;
+            const int32_t replacement = rock.replacement[static_cast<size_t>(i)];
+            setTile(c, w, replacement != 0 ? replacement : 1);
+            playEffect(area + "/IMAGEZ/ROCKBREAK", area + "/ANIZ/ROCKBREAK", c * 32 + 16, w * 32 + 16);
+            while (uncoverPickupAt(c, w)) {
+            }
+        }
+        for (int32_t i = 0; i < 9; ++i) afterTileChange(rock.column - 1 + i % 3, rock.row - 1 + i / 3);
         return true;
     }
     return false;
@@ -404,15 +423,26 @@ void Game::releaseSwitchesOnTile(int32_t column, int32_t row) {
         if (s.triggerSwitches[i].column == column && s.triggerSwitches[i].row == row) releaseSwitch(i);
 }
 
-// Checkpoints are level objects; raising one here only records it.
+// The flag goes up once; every later raise still sounds and reports, and
+// each report makes the level run take its checkpoint again.
 void Game::raiseCheckpoint(size_t index) {
-    Checkpoint& c = impl_->checkpoints[index];
-    if (c.raised) return;
-    c.raised = 1;
+    Impl& s = *impl_;
+    Checkpoint& c = s.checkpoints[index];
+    const int32_t x = c.column * 32 + 16, y = c.row * 32 + 16;
+    if (!c.raised) {
+        c.raised = 1;
+        SceneChange flag;
+        flag.kind = 3;
+        flag.objectIndex = c.objectIndex;
+        flag.picture = "GAME/IMAGEZ/CHECKPOINTFLAG";
+        flag.animation = "GAME/ANIZ/CHECKPOINTFLAGSET.ANI";
+        s.sceneChanges.push_back(std::move(flag));
+    }
+    requestSound("GAME/SOUNDZ/FLAGRISE", x, y);
     GameNotice n;
     n.kind = kNoticeCheckpoint;
-    n.x = c.column * 32 + 16;
-    n.y = c.row * 32 + 16;
+    n.x = x;
+    n.y = y;
     addNotice(std::move(n));
 }
 

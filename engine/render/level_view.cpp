@@ -418,12 +418,21 @@ void LevelView::removeItems(int32_t objectId) {
                  items_.end());
 }
 
-void LevelView::replacePicture(int32_t objectIndex, const std::string& imageSet, const std::string& variant) {
+void LevelView::replacePicture(int32_t objectIndex, const std::string& imageSet, const std::string& variant,
+                               const std::string& animationPath, uint32_t start) {
     if (objectIndex < 0) return;
     for (ViewItem& item : items_) {
         if (item.objectIndex != objectIndex) continue;
         std::string set = imageSet.empty() ? item.imageSetPath : imageSet;
-        if (item.animation) {
+        const Animation* played = animationPath.empty() ? nullptr : cache_->animation(set, animationPath, variant);
+        if (played && ImageCache::firstPicture(*played)) {
+            // Played once from now, then held on its last picture (a flag that stays up).
+            item.animation = played;
+            item.once = true;
+            item.start = start;
+            item.end = -1;
+            item.animationPath = animationPath;
+        } else if (item.animation) {
             const Animation* a = cache_->animation(set, item.animationPath, variant);
             if (a && ImageCache::firstPicture(*a)) item.animation = a;
         } else if (const Image* p = cache_->frame(set, 1, variant)) {

@@ -80,7 +80,10 @@ public:
     void moveItems(int32_t objectId, int32_t x, int32_t y);
     void hideItems(int32_t objectIndex, bool hidden);
     void removeItems(int32_t objectId);
-    void replacePicture(int32_t objectIndex, const std::string& imageSet, const std::string& variant);
+    // With an animation path the object's first sprite plays that animation
+    // once from start and keeps its last picture.
+    void replacePicture(int32_t objectIndex, const std::string& imageSet, const std::string& variant,
+                        const std::string& animationPath = {}, uint32_t start = 0);
     bool replaceAnimation(int32_t objectIndex, const std::string& imageSet, const std::string& animationPath,
                           const std::string& variant, uint32_t start);
 

@@ -10,7 +10,7 @@ void applySimulationOutputs(LevelView& view, const std::vector<TileChange>& tile
         switch (c.kind) {
             case 1: view.addItem(c.spriteId, c.picture, c.x, c.y, c.animation, c.option, c.layer); break;
             case 2: view.moveItems(c.spriteId, c.x, c.y); break;
-            case 3: view.replacePicture(c.objectIndex, c.picture, c.option); break;
+            case 3: view.replacePicture(c.objectIndex, c.picture, c.option, c.animation, levelTime); break;
             case 4: view.replaceAnimation(c.objectIndex, c.picture, c.animation, c.option, levelTime); break;
             default:
                 if (c.objectIndex >= 0)

@@ -38,6 +38,7 @@ struct Scenario {
     const char* commands;
     uint32_t until;
     uint32_t checksum;
+    void (*shape)(WwdLevel&) = nullptr;  // objects that also write tiles
 };
 
 const std::vector<std::string> kField = {
@@ -85,6 +86,14 @@ std::vector<Scenario> scenarios() {
          {a, b, with(objectAt("UFO", 6, 3), [](WwdObject& o) {
               o.rect1 = {10, 3, 10, 6}; o.value4 = 1500; o.extra13 = 1; })},
          "6400 S 1 0 0 0 0\n6400 M 368 112 0 0 0\n6400 S 2 0 0 0 0\n6400 M 336 208 0 0 0\n", 30000, 1422355585u},
+        {"giant rock holding a warpstone", 1, kField, {a, b, startPoint(2, 3, 0, 0, itemCode("GAUNTLETZ"))},
+         "6400 S 3 0 0 0 0\n6400 U 176 112 0 0 0\n11000 M 208 112 0 0 0\n11000 S 2 0 0 0 0\n"
+         "11000 M 240 144 0 0 0\n",
+         20000, 29786664u,
+         [](WwdLevel& level) {
+             level.mainPlane().objects.push_back(
+                 testkit::giantRock(level, 6, 3, {0, 3, 0, 3, 0, 3, 0, 3, 0}, itemCode("WARPSTONE")));
+         }},
     };
 }
 
@@ -120,6 +129,7 @@ uint32_t run(const Scenario& sc) {
     EXPECT_TRUE(parseSaveRecord(text, record)) << sc.name;
     WwdLevel level = gridLevel(sc.rows, sc.area);
     level.mainPlane().objects = sc.objects;
+    if (sc.shape) sc.shape(level);
     Game game;
     game.setUpLevel(std::make_shared<const std::set<std::string>>(), {}, level, 1, 3000);
     replayCommands(game, record, record.time);

@@ -308,3 +308,50 @@ TEST_F(LevelViewTest, SimulationOutputsReachTheView) {
 
 }  // namespace
 }  // namespace zorbit
+
+namespace zorbit {
+namespace {
+
+// A picture change that carries an animation (a checkpoint's flag going up)
+// plays it once on the object's own sprite from the level time it arrives
+// and then keeps showing the last picture.
+TEST_F(LevelViewTest, APictureChangeWithAnAnimationPlaysOnceAndHoldsItsLastPicture) {
+    testkit::RezWriter w;
+    for (int n = 1; n <= 12; ++n) w.add(tilePath(n), solid(32, 32, static_cast<uint8_t>(n)));
+    w.add("GAME/IMAGEZ/POLE/FRAME001.PID", solid(8, 8, 110));
+    w.add("GAME/IMAGEZ/FLAG/FRAME001.PID", solid(8, 8, 111));
+    w.add("GAME/IMAGEZ/FLAG/FRAME002.PID", solid(8, 8, 112));
+    w.add("GAME/ANIZ/FLAGSET.ANI", testkit::writeAni("FLAG", {{0, 1, 100, ""}, {0, 2, 100, ""}}));
+    test::ScratchDir dir;
+    dir.write("ZORBIT.REZ", w.build());
+    auto archives = GameArchives::open(dir.path());
+    ImageCache cache(*archives);
+    main().objects = {object("CheckpointTrigger", "GAME_POLE", 50, 40)};
+    LevelView view(cache, level_);
+
+    SceneChange flag;
+    flag.kind = 3;
+    flag.objectIndex = 0;
+    flag.picture = "GAME/IMAGEZ/FLAG";
+    flag.animation = "GAME/ANIZ/FLAGSET.ANI";
+    applySimulationOutputs(view, {}, {flag}, 0, 1000);
+    struct Case {
+        uint32_t now;
+        uint32_t colour;
+    };
+    for (const Case c : {Case{1050, 111}, Case{1150, 112}, Case{9000, 112}}) {
+        Surface s(100, 64);
+        view.draw(s, 0, 0, c.now, {});
+        EXPECT_EQ(s.pixel(50, 40), c.colour) << c.now;
+    }
+    // Without an animation the change stays a still picture, as for icons.
+    LevelView still(cache, level_);
+    flag.animation.clear();
+    applySimulationOutputs(still, {}, {flag}, 0, 1000);
+    Surface s(100, 64);
+    still.draw(s, 0, 0, 5000, {});
+    EXPECT_EQ(s.pixel(50, 40), 111u);
+}
+
+}  // namespace
+}  // namespace zorbit
