@@ -44,7 +44,9 @@ struct GameNotice {
 };
 
 struct SceneChange {
-    int32_t kind = 0;  // 0 hide, 1 show sprite, 2 move sprite, 3 replace object picture (and play an animation on it), 4 play on object
+    // 0 hide, 1 show sprite, 2 move sprite, 3 replace object picture (with an
+    // animation: play it once on the object and keep its last picture), 4 play on object
+    int32_t kind = 0;
     int32_t objectIndex = -1;
     int32_t spriteId = 0;
     int32_t x = 0, y = 0;

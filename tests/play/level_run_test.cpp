@@ -2,6 +2,7 @@
 
 
 #include "engine/base/files.h"
+#include "engine/level/tile_rules.h"
 #include "engine/play/level_numbers.h"
 #include "engine/play/level_run.h"
 #include "engine/play/overview_map.h"
@@ -390,6 +391,35 @@ TEST(LevelRun, PHeldAtTheStartDoesNotPauseAndF9WithoutACheckpointDoesNothing) {
     app.update(20, p);
     EXPECT_FALSE(app.paused());
     EXPECT_TRUE(folder.logged("weiter"));
+}
+
+// A check switch that comes up again raises its checkpoint on every press,
+// and the level run takes the checkpoint anew each time.
+TEST(LevelRun, EveryRaiseOfACheckpointTakesItAgain) {
+    WwdLevel level = testLevel(wideRows(12, 6), {{0, 1}});
+    level.planes[0].tiles[1 * 12 + 4] = TileRules(1).firstTileNamed("SWITCH_CHECK");
+    WwdObject flag = testkit::objectAt("CheckpointTrigger", 9, 1);
+    flag.rect1.left = 4 * 256 + 1;
+    level.planes[0].objects.push_back(flag);
+    level.planes[0].objects.push_back(testkit::objectAt("TileTriggerSwitch", 4, 1));
+    Folder folder({{levelPath, level}});
+    ZorbitApp app(*folder.archives, 640, 480);
+    ASSERT_TRUE(app.startLevel(levelPath));
+    Game& game = app.level()->game();
+    auto walkTo = [&](int32_t column, uint32_t until) {
+        game.select(static_cast<uint32_t>(game.state().grunts[0].id), false);
+        game.move(column * 32 + 16, 1 * 32 + 16);
+        while (game.state().time < until) app.update(20, FrameInput{});
+    };
+    while (game.state().time < 6400) app.update(20, FrameInput{});
+    walkTo(4, 10000);  // onto the switch
+    walkTo(6, 12000);  // off it: the check switch comes up
+    walkTo(4, 16000);  // and on again
+    size_t saved = 0;
+    for (const std::string& line : folder.log())
+        if (line.rfind("Kontrollpunkt gesichert (Levelzeit ", 0) == 0) ++saved;
+    EXPECT_EQ(saved, 2u);
+    EXPECT_TRUE(game.state().checkpoints[0].raised);
 }
 
 TEST(LevelRun, ALostLevelEndsTwoSecondsAfterTheLoss) {
