@@ -220,6 +220,19 @@ def test_without_a_display_the_run_ends_with_advice_to_run_headless():
     eq(fatal[0] in r.stderr.decode("utf-8", "replace"), True, "the player sees it on the terminal")
 
 
+def test_any_scale_gives_a_window_size_without_overflow():
+    # The client size is the picture times -scale; the sanitizers end the
+    # run at a signed overflow, so a run that ends normally computed it safely.
+    if cli.is_wine:
+        print("skipped: the native build's sanitizers catch the overflow")
+        return
+    for scale in ("2000000000", "2147483647"):
+        shot = os.path.join(cli.work, "huge.bmp")
+        r = cli.run_engine("huge-" + scale, cli.fixture("archives"), "-headless", "-res", "320x240", "-scale", scale,
+                           "-shot", shot, "-shot-at", "0.1", timeout=120)
+        eq(r.returncode, 0, "-scale %s: %s" % (scale, r.err[-2000:]))
+
+
 # Runs on the private display.
 
 reason = display_skip_reason()
