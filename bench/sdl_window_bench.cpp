@@ -71,7 +71,7 @@ void BM_EngineRestingInTheMenus(benchmark::State& state) {
     options.quitAfter = 4;
     options.displaySettingsPath = (dir / "zorbit.ini").string();
     std::unique_ptr<zorbit::Clock> clock = zorbit::createSystemClock();
-    zorbit::PlatformServices platform{[](const std::string& title, int32_t w, int32_t h) {
+    zorbit::PlatformServices platform{[](const std::string& title, int32_t w, int32_t h, bool) {
                                           return zorbit::createSdlWindow(title, w, h, true);
                                       },
                                       clock.get()};
