@@ -22,8 +22,8 @@ namespace {
 constexpr int32_t kWheelDelta = 120;
 // Exclusive full screen asks the display for the game's own resolution.
 constexpr int32_t kExclusiveWidth = 640, kExclusiveHeight = 480;
-// Milliseconds after a display mode switch in which Alt+Enter is the same
-// press coming back with the focus.
+// Milliseconds after a display mode switch, and after the focus that comes
+// back with it, in which Alt+Enter is the same press.
 constexpr Uint32 kTogglePause = 500;
 
 std::runtime_error noWindow(const std::string& why) {
@@ -83,7 +83,8 @@ private:
     bool systemCursor_ = true;
     // Characters typed by a key's auto-repeat do not count, as on Windows.
     bool lastKeyRepeated_ = false;
-    Uint32 toggledAt_ = 0;  // SDL's ticks at the last Alt+Enter switch, 0 before the first
+    Uint32 toggledAt_ = 0;    // SDL's ticks at the last Alt+Enter switch, 0 before the first
+    Uint32 focusBackAt_ = 0;  // SDL's ticks when the focus came back just after a switch
     RawInput input_;
     ButtonLatch leftButton_, rightButton_;
 };
@@ -226,9 +227,9 @@ void SdlWindow::handleKey(const SDL_KeyboardEvent& key, bool down) {
         // Held down: toggle once per press. Switching modes can take the
         // focus away and give it back, and SDL then reports the keys still
         // held as pressed anew: that is the same press.
-        if (key.repeat || (toggledAt_ != 0 && SDL_GetTicks() - toggledAt_ < kTogglePause)) return;
-        toggledAt_ = SDL_GetTicks() | 1;
+        if (key.repeat || (focusBackAt_ != 0 && SDL_GetTicks() - focusBackAt_ < kTogglePause)) return;
         if (!background_) setMode(toggledDisplayMode(mode_, fullscreenKind_));
+        toggledAt_ = SDL_GetTicks() | 1;
         return;
     }
     const int32_t code = virtualKeyForSdl(sym, key.keysym.scancode);
@@ -261,6 +262,11 @@ void SdlWindow::handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST: loseFocus(); break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The focus that comes back with a new display mode brings the
+            // held Alt+Enter back as a new press.
+            if (toggledAt_ != 0 && SDL_GetTicks() - toggledAt_ < kTogglePause) focusBackAt_ = SDL_GetTicks() | 1;
+            updateConfinement();
+            break;
         case SDL_WINDOWEVENT_MOVED: updateConfinement(); break;
         default: break;
         }
