@@ -233,6 +233,8 @@ private:
     void pickUp(Grunt& grunt, const Pickup& pickup, bool found);
     void readHelpBox(Grunt& grunt, const Pickup& pickup);
     void uncover(Pickup& pickup);
+    // A pickup of the item left on a tile during play (a thief's tool, a rock's item).
+    void dropPickup(const std::string& item, int32_t column, int32_t row);
     void startWings(Grunt& grunt);
     void deliverHiddenItem(uint32_t player);
     void spyReveal(Grunt& spy);

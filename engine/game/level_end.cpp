@@ -42,12 +42,7 @@ void Game::kill(Grunt& g, const std::string& kind, int32_t duration) {
     if (g.dead || g.removed) return;
     if (!s.isBattle && g.owner == 0 && startsWith(g.tool, "WARPSTONE")) s.warpstoneLost = 1;
     if (g.aiKind == "ToolThief" && !g.tool.empty()) {
-        Pickup p;
-        p.id = s.nextObjectId++;
-        p.column = g.column;
-        p.row = g.row;
-        p.item = g.tool;
-        s.pickups.push_back(std::move(p));
+        dropPickup(g.tool, g.column, g.row);
         g.tool.clear();
     }
     const auto [x, y] = pixelPosition(g);

@@ -75,6 +75,16 @@ void Game::readHelpBox(Grunt& g, const Pickup& p) {
 
 void Game::uncover(Pickup& p) { p.covered = 0; }
 
+void Game::dropPickup(const std::string& item, int32_t column, int32_t row) {
+    Impl& s = *impl_;
+    Pickup p;
+    p.id = s.nextObjectId++;
+    p.column = column;
+    p.row = row;
+    p.item = item;
+    s.pickups.push_back(std::move(p));
+}
+
 void Game::takeItemFromInventory(Grunt& g, const std::string& item) {
     Pickup p;
     p.sourceObject = -1;

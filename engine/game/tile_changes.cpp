@@ -157,14 +157,7 @@ bool Game::breakGiantRockNear(int32_t column, int32_t row) {
         const GiantRock rock = found;  // the consequences below may grow the level's arrays
         const std::string area = areaText();
         requestSound(area + "/SOUNDZ/ROCKBREAK", rock.column * 32 + 16, rock.row * 32 + 16);
-        if (!rock.item.empty()) {
-            Pickup p;
-            p.id = s.nextObjectId++;
-            p.column = rock.column;
-            p.row = rock.row;
-            p.item = rock.item;
-            s.pickups.push_back(std::move(p));
-        }
+        if (!rock.item.empty()) dropPickup(rock.item, rock.column, rock.row);
         for (int32_t i = 0; i < 9; ++i) {
             const int32_t c = rock.column - 1 + i % 3, w = rock.row - 1 + i / 3;
             if (!s.inside(c, w)) continue;
