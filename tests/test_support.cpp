@@ -55,4 +55,8 @@ std::string messageOf(const std::function<void()>& f) {
     return "(keine Ausnahme)";
 }
 
+std::string sourceDir() { return ZORBIT_SOURCE_DIR; }
+
+std::string goldenPath(const std::string& name) { return sourceDir() + "/tests/golden/" + name; }
+
 }  // namespace zorbit::test

@@ -32,4 +32,10 @@ std::vector<std::string> linesOf(const std::string& path);
 // The message of the exception that f raises, or "(keine Ausnahme)".
 std::string messageOf(const std::function<void()>& f);
 
+// The checkout the tests were built from, and a golden picture in it. Only
+// test_support.cpp knows the path, so the other test files compile the same
+// in every checkout and share the compiler cache.
+std::string sourceDir();
+std::string goldenPath(const std::string& name);
+
 }  // namespace zorbit::test

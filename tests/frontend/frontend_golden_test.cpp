@@ -29,7 +29,7 @@ Surface quarter(const Surface& s) {
 }
 
 void compareGolden(const Surface& picture, const std::string& name) {
-    const std::string golden = std::string(ZORBIT_GOLDEN_DIR) + "/" + name;
+    const std::string golden = test::goldenPath(name);
     if (test::rewriteGolden) {
         picture.saveBmp(golden);
         GTEST_SKIP() << "rewrote " << golden;

@@ -127,7 +127,7 @@ Findings checkIncludes(const fs::path& root, const std::map<std::string, int>& f
 
 const std::map<std::string, int>& projectFloors() {
     static const std::map<std::string, int> floors =
-        floorsOf(textOf(fs::path(ZORBIT_SOURCE_DIR) / "docs" / "DEVELOPING.md"));
+        floorsOf(textOf(fs::path(test::sourceDir()) / "docs" / "DEVELOPING.md"));
     return floors;
 }
 
@@ -136,8 +136,8 @@ TEST(FloorOrder, TheTableOnThePageNamesEveryFolderOnce) {
     ASSERT_FALSE(floors.empty()) << "docs/DEVELOPING.md has no floor table";
     EXPECT_EQ(floors.at("engine/base"), 1);
     for (const auto& [folder, floor] : floors)
-        EXPECT_TRUE(fs::is_directory(fs::path(ZORBIT_SOURCE_DIR) / folder)) << folder << " on floor " << floor;
-    for (const auto& entry : fs::directory_iterator(fs::path(ZORBIT_SOURCE_DIR) / "engine"))
+        EXPECT_TRUE(fs::is_directory(fs::path(test::sourceDir()) / folder)) << folder << " on floor " << floor;
+    for (const auto& entry : fs::directory_iterator(fs::path(test::sourceDir()) / "engine"))
         if (entry.is_directory()) {
             const std::string folder = "engine/" + entry.path().filename().string();
             EXPECT_TRUE(floors.count(folder)) << folder << " stands on no floor of docs/DEVELOPING.md";
@@ -145,7 +145,7 @@ TEST(FloorOrder, TheTableOnThePageNamesEveryFolderOnce) {
 }
 
 TEST(FloorOrder, NoFolderIncludesAFloorAboveIt) {
-    const Findings found = checkIncludes(ZORBIT_SOURCE_DIR, projectFloors());
+    const Findings found = checkIncludes(test::sourceDir(), projectFloors());
     EXPECT_EQ(found.unplaced, std::vector<std::string>{});
     std::vector<Include> expected;
     for (const Exception& e : kExceptions) expected.push_back({e.file, e.header});

@@ -74,7 +74,7 @@ TEST(Backdrop, MatchesTheGoldenPicture) {
     Surface s(64, 48);
     paint(s, 20, 9, 30, 25);
     s.frameWithBackdrop(20, 9, 30, 25);
-    std::string golden = std::string(ZORBIT_GOLDEN_DIR) + "/backdrop.bmp";
+    std::string golden = test::goldenPath("backdrop.bmp");
     if (test::rewriteGolden) {
         s.saveBmp(golden);
         GTEST_SKIP() << "rewrote " << golden;

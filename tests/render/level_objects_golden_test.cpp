@@ -123,7 +123,7 @@ TEST(LevelObjectsPicture, ABrokenRockAndAFreshPuddle) {
     EXPECT_NE(both.pixel(4 * 32 + 16, 96 + 1 * 32 + 16), both.pixel(4 * 32 + 16, 96 + 0 * 32 + 16))
         << "the puddle lies on its tile";
 
-    const std::string golden = std::string(ZORBIT_GOLDEN_DIR) + "/level-objects.bmp";
+    const std::string golden = test::goldenPath("level-objects.bmp");
     if (test::rewriteGolden) {
         both.saveBmp(golden);
         GTEST_SKIP() << "rewrote " << golden;

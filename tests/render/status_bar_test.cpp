@@ -655,7 +655,7 @@ TEST_F(StatusBarTest, MatchesTheGoldenPicture) {
     Surface half(whole.width() / 2, whole.height() / 2);
     for (int32_t y = 0; y < half.height(); ++y)
         for (int32_t x = 0; x < half.width(); ++x) half.setPixel(x, y, whole.pixel(2 * x, 2 * y));
-    const std::string golden = std::string(ZORBIT_GOLDEN_DIR) + "/status-bar.bmp";
+    const std::string golden = test::goldenPath("status-bar.bmp");
     if (test::rewriteGolden) {
         half.saveBmp(golden);
         GTEST_SKIP() << "rewrote " << golden;
