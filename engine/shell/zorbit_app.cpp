@@ -138,34 +138,30 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
         if (!net_->active() && !level_) return;  // the match ended: its text is on the page
     }
 
-    if (movies_->playing()) {
-        if (movies_->step(stepMs, input)) {
-            // The click that skipped the last movie stays out of the menus.
-            armed_ = false;
-            afterFrontend();
+    switch (state()) {
+        case AppState::movie:
+            if (movies_->step(stepMs, input)) {
+                // The click that skipped the last movie stays out of the menus.
+                armed_ = false;
+                afterFrontend();
+            }
+            return;
+        case AppState::levelLoading: {
+            const std::string path = pendingLevel_;
+            pendingLevel_.clear();
+            // A level that does not load leaves the player in the main menu.
+            if (!startLevel(path)) frontend_->showMenu(menu::main);
+            return;
         }
-        return;
-    }
-
-    if (!pendingLevel_.empty()) {
-        const std::string path = pendingLevel_;
-        pendingLevel_.clear();
-        // A level that does not load leaves the player in the main menu.
-        if (!startLevel(path)) frontend_->showMenu(menu::main);
-        return;
-    }
-    if (level_) {
-        if (frontend_->overLevel()) {
+        case AppState::pageOverLevel:
             keepMatchRunning(stepMs);
             frontendStep(stepMs, input);
             // Closing the page hands the level an input that starts afresh.
             if (!frontend_->overLevel()) armed_ = false;
             return;
-        }
-        levelStep(stepMs, input);
-        return;
+        case AppState::level: levelStep(stepMs, input); return;
+        case AppState::menus: frontendStep(stepMs, input); return;
     }
-    frontendStep(stepMs, input);
 }
 
 void ZorbitApp::frontendStep(uint32_t stepMs, const FrameInput& input) {
@@ -541,14 +537,24 @@ ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
     return s;
 }
 
-void ZorbitApp::render(Surface& surface) {
-    if (movies_->playing()) {
-        movies_->render(surface);
-        return;
+int32_t ZorbitApp::screenId() const {
+    switch (state()) {
+        case AppState::movie:
+        case AppState::level: return -1;
+        case AppState::levelLoading:
+        case AppState::pageOverLevel:
+        case AppState::menus: break;
     }
-    if (level_ && !frontend_->overLevel() && pendingLevel_.empty()) {
-        level_->render(surface);
-        return;
+    return frontend_->screenId();
+}
+
+void ZorbitApp::render(Surface& surface) {
+    switch (state()) {
+        case AppState::movie: movies_->render(surface); return;
+        case AppState::level: level_->render(surface); return;
+        case AppState::levelLoading:
+        case AppState::pageOverLevel:
+        case AppState::menus: break;
     }
     surface.fill(0);
     frontend_->render(surface);

@@ -26,6 +26,7 @@
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/picture/surface.h"
+#include "engine/shell/app_state.h"
 #include "engine/shell/net_play.h"
 #include "engine/shell/movie_queue.h"
 
@@ -103,11 +104,13 @@ public:
     void render(Surface& surface);
     void resize(int32_t width, int32_t height);
 
+    // What is on screen now (see app_state.h).
+    AppState state() const {
+        return appStateOf(movies_->playing(), !pendingLevel_.empty(), level_ != nullptr, frontend_->overLevel());
+    }
     // -1 while a level or a movie is shown; otherwise a number that differs
     // between menu screens (a change dissolves).
-    int32_t screenId() const {
-        return moviePlaying() || (levelRunning() && !frontendOverLevel()) ? -1 : frontend_->screenId();
-    }
+    int32_t screenId() const;
     bool quitRequested() const { return quit_; }
     bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
