@@ -61,7 +61,7 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
     frontend_ = std::make_unique<Frontend>(archives_, *menuPictures_, folder);
     frontend_->setCustomFolder(joinPath(folder, "Custom"));
     frontend_->setPictureSize(width, height);
-    net_ = std::make_unique<NetPlay>(archives_, *frontend_);
+    net_ = std::make_unique<NetPlay>(archives_);
     movies_ = std::make_unique<MovieQueue>(findMovies(folder));
     frontend_->setMovies(!movies_->packPath().empty(), files_.progress().completed);
 }
@@ -177,7 +177,10 @@ void ZorbitApp::carryOut(const FrontendAction& action) {
         case FrontendAction::leaveLobby:
         case FrontendAction::lobbySeat:
         case FrontendAction::lobbyNextMap:
-        case FrontendAction::lobbyMaxZorbit: net_->lobbyAction(action); break;
+        case FrontendAction::lobbyMaxZorbit:
+            net_->lobbyAction(action, frontend_->networkMaps());
+            carryOutNetEvents();
+            break;
         case FrontendAction::startLevel:
             logMessage("Menü: Level %s", action.text.c_str());
             pendingLevel_ = action.text;
@@ -472,22 +475,38 @@ void ZorbitApp::endLevel(bool finished) {
 // --- network matches -------------------------------------------------------------------------
 
 bool ZorbitApp::hostMatch(const std::string& mapPath) {
-    if (net_->host(mapPath)) return true;
+    const bool hosting = net_->host(mapPath, frontend_->settings().playerName, frontend_->settings().maxZorbit);
+    carryOutNetEvents();
+    if (hosting) return true;
     if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::host) frontend_->showMenu(menu::multi);
     return false;
 }
 
 bool ZorbitApp::joinMatch(const std::string& address) {
     frontend_->settings().joinAddress = address;
-    if (net_->join(address)) return true;
+    const bool joining = net_->join(address, frontend_->settings().playerName);
+    carryOutNetEvents();
+    if (joining) return true;
     if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::join) frontend_->showMenu(menu::multi);
     return false;
 }
 
 void ZorbitApp::matchStep(uint32_t stepMs) {
     net_->poll(stepMs, level_.get());
+    carryOutNetEvents();
     if (net_->levelDue() && !level_) startMatchLevel();
     if (net_->ended()) matchEnded();
+}
+
+void ZorbitApp::carryOutNetEvents() {
+    for (const NetEvent& event : net_->takeEvents()) {
+        switch (event.kind) {
+            case NetEvent::Kind::showLobby: frontend_->showLobby(event.lobby); break;
+            case NetEvent::Kind::lobbyChanged: frontend_->setLobby(event.lobby); break;
+            case NetEvent::Kind::showMultiMenu: frontend_->showMenu(menu::multi); break;
+            case NetEvent::Kind::statusText: frontend_->setStatusText(event.text); break;
+        }
+    }
 }
 
 void ZorbitApp::startMatchLevel() {

@@ -141,6 +141,8 @@ private:
     void levelStep(uint32_t stepMs, const FrameInput& input);
     void frontendStep(uint32_t stepMs, const FrameInput& input);
     void carryOut(const FrontendAction& action);
+    // The pages' share of what the match did in its last call.
+    void carryOutNetEvents();
     // Hands the menus' sounds, music and changed settings on.
     void afterFrontend();
     void applyOptions(const GameOptions& options);
