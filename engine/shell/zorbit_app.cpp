@@ -105,7 +105,6 @@ bool ZorbitApp::startLevel(const std::string& path) {
     armed_ = false;
     escBefore_ = false;
     pBefore_ = rBefore_ = f9Before_ = true;
-    paused_ = false;
     lossTimer_ = -1;
     return true;
 }
@@ -280,15 +279,14 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
             armed_ = false;
             break;
         case bar::destruct:
-            if (!paused_ && !match && run.game().giveUp()) logMessage("Destruct");
+            if (!run.paused() && !match && run.game().giveUp()) logMessage("Destruct");
             break;
         default: break;
     }
     if (match) pEdge = rEdge = f9Edge = false;  // a match runs on for everybody
     if (pEdge || (code == bar::pause && !match)) {
-        paused_ = !paused_;
-        run.setPaused(paused_);
-        logMessage(paused_ ? "Pause" : "weiter");
+        run.setPaused(!run.paused());
+        logMessage(run.paused() ? "Pause" : "weiter");
     }
     if (rEdge) {
         const std::string path = run.path();
@@ -297,11 +295,9 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
         startLevel(path);
         return;
     }
-    if (f9Edge && run.backToCheckpoint()) {
-        paused_ = false;
-        lossTimer_ = -1;
-    }
-    if (!paused_) {
+    // A return to the checkpoint also ends the pause.
+    if (f9Edge && run.backToCheckpoint()) lossTimer_ = -1;
+    if (!run.paused()) {
         run.step(stepMs, input);
         if (carryOutKeyActions()) return;  // a load replaced the level
     }
@@ -442,7 +438,6 @@ std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
 
 void ZorbitApp::endLevel(bool finished) {
     LevelRun& run = *level_;
-    paused_ = false;
     run.setPaused(false);
     lastLevel_ = levelSummary();
     const bool match = run.inMatch();
@@ -531,7 +526,6 @@ void ZorbitApp::matchEnded() {
         sounds_.stopAll();
         sounds_.playMusic(MusicChoice{});
         level_.reset();
-        paused_ = false;
         armed_ = false;
     }
     // Also closes a page that was open over the level.

@@ -120,7 +120,8 @@ public:
     bool levelDrawsCursor() const;
     LevelRun* level() { return level_.get(); }
     const LevelRun* level() const { return level_.get(); }
-    bool paused() const { return paused_; }
+    // The running level is paused (the level holds the pause; none without a level).
+    bool paused() const { return level_ && level_->paused(); }
 
     // Test scripts: where a step's target is on the picture, and the
     // game actions a script may take.
@@ -188,7 +189,6 @@ private:
     std::unique_ptr<LevelRun> level_;
     bool armed_ = false;
     bool escBefore_ = false, pBefore_ = true, rBefore_ = true, f9Before_ = true;
-    bool paused_ = false;
     int32_t lossTimer_ = -1;
     int32_t levelStarts_ = 0;
     ResultRecord result_;
