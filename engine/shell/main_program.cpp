@@ -9,6 +9,7 @@
 #include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
+#include "engine/platform/input_edges.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
 #include "engine/play/sink_level_sounds.h"
@@ -265,10 +266,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 for (const ScriptGameAction& action : scripted.actions) app->scriptAction(action);
             }
             app->update(stepMs, input);
-            // Later steps of the same frame must not repeat key actions or scrolling.
-            input.pressed.clear();
-            input.left = input.right = input.up = input.down = false;
-            input.foreground = false;
+            keepForLaterSteps(input);
 
             for (const std::string& name : scripted.screenshots) {
                 app->render(*surface);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/files.h"
+#include "engine/platform/input_edges.h"
 #include "engine/data/game_exe.h"
 #include "engine/formats/smacker.h"
 #include "engine/play/game_options.h"
@@ -103,8 +104,10 @@ bool ZorbitApp::startLevel(const std::string& path) {
     unrecordedChanges_ = false;
     ++levelStarts_;
     armed_ = false;
-    escBefore_ = false;
-    pBefore_ = rBefore_ = f9Before_ = true;
+    // Esc acts on its next press; P, R and F9 held when the level starts act
+    // only once they have been let go.
+    levelBefore_ = FrameInput{};
+    levelBefore_.keyP = levelBefore_.keyR = levelBefore_.keyF9 = true;
     lossTimer_ = -1;
     return true;
 }
@@ -235,10 +238,10 @@ void ZorbitApp::showProgressInMenus() {
 
 void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
     LevelRun& run = *level_;
-    const bool escEdge = input.esc && !escBefore_;
-    bool pEdge = input.keyP && !pBefore_, rEdge = input.keyR && !rBefore_, f9Edge = input.keyF9 && !f9Before_;
-    escBefore_ = input.esc;
-    pBefore_ = input.keyP, rBefore_ = input.keyR, f9Before_ = input.keyF9;
+    const InputEdges went = edgesBetween(levelBefore_, input);
+    levelBefore_ = input;
+    const bool escEdge = went.esc;
+    bool pEdge = went.keyP, rEdge = went.keyR, f9Edge = went.keyF9;
 
     const bool match = run.inMatch();
     if (match) run.setStatusText(net_->levelStatus(run));

@@ -176,7 +176,6 @@ private:
     LevelSounds& sounds_;
     bool blurBorders_ = true;
     bool quit_ = false;
-    bool leftBefore_ = false;
     GameOptions options_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
     PlayerFiles files_;
@@ -188,7 +187,8 @@ private:
 
     std::unique_ptr<LevelRun> level_;
     bool armed_ = false;
-    bool escBefore_ = false, pBefore_ = true, rBefore_ = true, f9Before_ = true;
+    // The input of the level's last step: its keys act when they go down from it.
+    FrameInput levelBefore_;
     int32_t lossTimer_ = -1;
     int32_t levelStarts_ = 0;
     ResultRecord result_;
