@@ -1,5 +1,7 @@
 #include "engine/platform/frame_input.h"
 
+#include "engine/platform/input_edges.h"
+
 namespace zorbit {
 
 std::vector<int32_t> RawInput::takePressedKeys() {
@@ -65,6 +67,21 @@ FrameInput readFrameInput(RawInput& raw, const Viewport& viewport, bool wallCloc
     in.pressed = raw.takePressedKeys();
     in.ctrlForKeys = in.ctrl;
     return in;
+}
+
+InputEdges edgesBetween(const FrameInput& before, const FrameInput& now) {
+    InputEdges e;
+    e.esc = now.esc && !before.esc;
+    e.keyP = now.keyP && !before.keyP;
+    e.keyR = now.keyR && !before.keyR;
+    e.keyF9 = now.keyF9 && !before.keyF9;
+    return e;
+}
+
+void keepForLaterSteps(FrameInput& input) {
+    input.pressed.clear();
+    input.left = input.right = input.up = input.down = false;
+    input.foreground = false;
 }
 
 MenuInput menuInputFrom(const FrameInput& in) {

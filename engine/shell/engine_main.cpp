@@ -8,6 +8,7 @@
 #include "engine/base/system_services.h"
 #include "engine/base/log.h"
 #include "engine/shell/program_modes.h"
+#include "engine/shell/start_plan.h"
 #include "engine/shell/usage.h"
 
 namespace zorbit {
@@ -38,9 +39,8 @@ int run(int argc, char** argv) {
     openLog(joinPath(executableDirectory(), "zorbit.log"));
     logMessage("zorbit: Spielverzeichnis %s", options.dataDir.c_str());
     std::unique_ptr<GameArchives> archives = openGameFolder(options.dataDir);
-    bool preview = options.grunts || options.gruntGallery || !options.musicName.empty() ||
-                   !options.soundName.empty();
-    return preview ? runLevelPreview(options, *archives) : runMainProgram(options, *archives);
+    return planStart(options, isBackgroundRun()).preview ? runLevelPreview(options, *archives)
+                                                         : runMainProgram(options, *archives);
 }
 
 int runGuarded(int argc, char** argv) {

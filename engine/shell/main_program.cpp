@@ -9,6 +9,7 @@
 #include "engine/frontend/sink_menu_audio.h"
 #include "engine/level/wwd.h"
 #include "engine/platform/headless_window.h"
+#include "engine/platform/input_edges.h"
 #include "engine/platform/viewport.h"
 #include "engine/play/script.h"
 #include "engine/play/sink_level_sounds.h"
@@ -18,6 +19,7 @@
 #include "engine/shell/movie_sound.h"
 #include "engine/shell/program_modes.h"
 #include "engine/shell/screen_dissolve.h"
+#include "engine/shell/start_plan.h"
 #include "engine/shell/zorbit_app.h"
 
 namespace zorbit {
@@ -94,12 +96,50 @@ void endOfRun(ZorbitApp& app, const MainLoopReport& report) {
     app.writeRecording();
 }
 
-// The logo and the intro greet a player who starts the game plainly; any
-// run that is told where to go, or runs unattended, goes there at once.
-bool startMoviesWanted(const LaunchOptions& o, const GameOptions& options, bool network) {
-    if (isBackgroundRun() || network || !o.level.empty() || !o.replayPath.empty() || !o.menuTarget.empty())
-        return false;
-    return o.intro == 0 || (o.intro == -1 && !options.skipIntro);
+// The archive path that a -level value names; "" (with the reason in the
+// log) when it names none.
+std::string findLevel(const GameArchives& archives, const std::string& name) {
+    try {
+        return locateLevel(archives, name);
+    } catch (const std::exception& e) {
+        logMessage("Level %s nicht ladbar: %s", name.c_str(), e.what());
+        return "";
+    }
+}
+
+// What the run opens with. A replay that cannot be read and a menu page
+// that does not exist end the run; a level that does not load leaves the menus.
+void openWith(const StartPlan& plan, const LaunchOptions& o, const GameArchives& archives, ZorbitApp& app) {
+    switch (plan.opening) {
+        case StartPlan::Opening::menus: break;
+        case StartPlan::Opening::hostMatch: {
+            std::string path;
+            if (!plan.level.empty()) {
+                path = findLevel(archives, plan.level);
+                if (path.empty()) path = plan.level;  // refused as no network map
+            }
+            app.hostMatch(path);
+            break;
+        }
+        case StartPlan::Opening::joinMatch: app.joinMatch(plan.address); break;
+        case StartPlan::Opening::replay:
+            if (!app.startReplay(plan.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + plan.replayPath);
+            break;
+        case StartPlan::Opening::level: {
+            const std::string path = findLevel(archives, plan.level);
+            if (!path.empty() && app.startLevel(path) && o.camSet) app.setCamera(o.camX, o.camY);
+            break;
+        }
+        case StartPlan::Opening::menuPage:
+            if (!app.openMenuTarget(plan.menuName, plan.menuItem))
+                throw std::runtime_error("unbekanntes Menüziel: " + plan.menuName);
+            break;
+    }
+}
+
+bool moviesWanted(const StartPlan& plan, const GameOptions& options) {
+    return plan.movies == StartPlan::Movies::always ||
+           (plan.movies == StartPlan::Movies::unlessSkipped && !options.skipIntro);
 }
 
 }  // namespace
@@ -110,10 +150,10 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     Clock& clock = *platform.clock;
     int exitCode = 0;
 
+    const StartPlan plan = planStart(o, isBackgroundRun());
     std::unique_ptr<ScriptRunner> script = startScript(o);
-    bool scriptRuns = script != nullptr;
-    if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0) && !o.solve)
-        throw std::runtime_error("-headless braucht -script, -shot, -quit oder -solve, sonst endet der Lauf nie");
+    const bool scriptRuns = plan.script;
+    if (!plan.refusal.empty()) throw std::runtime_error(plan.refusal);
 
     auto surface = std::make_unique<Surface>(o.width, o.height);
     const bool background = isBackgroundRun();
@@ -150,46 +190,17 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
     app->setMovieSound(movieSound.get());
     if (!isBackgroundRun()) app->openPlayerFiles(executableDirectory());
 
-    bool network = o.host || !o.joinAddress.empty();
-    if (startMoviesWanted(o, app->options(), network)) app->playMovies({"LOGO", "INTRO"});
+    if (moviesWanted(plan, app->options())) app->playMovies({"LOGO", "INTRO"});
     app->setRecordPath(o.recordPath);
-    if (o.host) {
-        std::string path;
-        if (!o.level.empty()) {
-            try {
-                path = locateLevel(archives, o.level);
-            } catch (const std::exception& e) {
-                logMessage("Level %s nicht ladbar: %s", o.level.c_str(), e.what());
-                path = o.level;  // refused as no network map
-            }
-        }
-        app->hostMatch(path);
-    } else if (!o.joinAddress.empty()) {
-        app->joinMatch(o.joinAddress);
-    } else if (!o.replayPath.empty()) {
-        if (!app->startReplay(o.replayPath)) throw std::runtime_error("Aufnahme nicht lesbar: " + o.replayPath);
-    } else if (!o.level.empty()) {
-        std::string path;
-        try {
-            path = locateLevel(archives, o.level);
-        } catch (const std::exception& e) {
-            logMessage("Level %s nicht ladbar: %s", o.level.c_str(), e.what());
-        }
-        if (!path.empty() && app->startLevel(path) && o.camSet) app->setCamera(o.camX, o.camY);
-    } else if (o.menu && !o.menuTarget.empty()) {
-        size_t colon = o.menuTarget.find(':');
-        std::string name = o.menuTarget.substr(0, colon);
-        std::string item = colon == std::string::npos ? "" : o.menuTarget.substr(colon + 1);
-        if (!app->openMenuTarget(name, item)) throw std::runtime_error("unbekanntes Menüziel: " + name);
-    }
+    openWith(plan, o, archives, *app);
 
-    if (o.solve) {
+    if (plan.solve) {
         if (!app->levelRunning()) throw std::runtime_error("-solve braucht -level oder -replay");
         const AutopilotResult result = app->solve(autopilotLimitMs);
         logMessage("Autopilot: %s nach %u ms Spielzeit %s", result.won ? "gewonnen" : "NICHT gewonnen",
                    result.timeUsed, result.note.c_str());
         exitCode = result.won ? 0 : 2;
-        if (o.headless && !scriptRuns && o.shotPath.empty() && !(o.quitAfter > 0)) {
+        if (plan.endAfterSolve) {
             endOfRun(*app, report);
             app.reset();
             if (reportOut) *reportOut = report;
@@ -255,10 +266,7 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
                 for (const ScriptGameAction& action : scripted.actions) app->scriptAction(action);
             }
             app->update(stepMs, input);
-            // Later steps of the same frame must not repeat key actions or scrolling.
-            input.pressed.clear();
-            input.left = input.right = input.up = input.down = false;
-            input.foreground = false;
+            keepForLaterSteps(input);
 
             for (const std::string& name : scripted.screenshots) {
                 app->render(*surface);

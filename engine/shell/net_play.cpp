@@ -60,7 +60,7 @@ bool splitAddress(const std::string& text, uint16_t defaultPort, std::string& ho
     return true;
 }
 
-NetPlay::NetPlay(const GameArchives& archives, Frontend& frontend) : archives_(archives), frontend_(frontend) {}
+NetPlay::NetPlay(const GameArchives& archives) : archives_(archives) {}
 
 NetPlay::~NetPlay() = default;
 
@@ -68,9 +68,15 @@ void NetPlay::setPort(int32_t port) {
     if (port >= 1 && port <= 65535) port_ = static_cast<uint16_t>(port);
 }
 
-void NetPlay::showError(const std::string& text) { frontend_.setStatusText(text); }
+void NetPlay::showError(const std::string& text) { showStatus(text); }
 
-bool NetPlay::host(const std::string& mapPath) {
+void NetPlay::showStatus(const std::string& text) {
+    NetEvent event;
+    event.text = text;
+    events_.push_back(std::move(event));
+}
+
+bool NetPlay::host(const std::string& mapPath, const std::string& playerName, int32_t maxZorbit) {
     if (match_) return false;
     if (!mapPath.empty() && (!isNetworkMap(archives_, mapPath) || !isBattleMap(archives_, mapPath))) {
         logMessage("Netz: keine Karte für das Netzspiel: %s", mapPath.c_str());
@@ -85,17 +91,17 @@ bool NetPlay::host(const std::string& mapPath) {
         return false;
     }
     logMessage("Netz: lausche auf Port %d%s", port_, localOnly_ ? " (nur 127.0.0.1)" : "");
-    auto host = std::make_unique<net::MatchHost>(std::move(listener), frontend_.settings().playerName);
+    auto host = std::make_unique<net::MatchHost>(std::move(listener), playerName);
     if (!mapPath.empty()) host->setMap(mapPath);
-    host->setMaxGrunts(static_cast<uint8_t>(std::clamp(frontend_.settings().maxZorbit, 1, 15)));
+    host->setMaxGrunts(static_cast<uint8_t>(std::clamp(maxZorbit, 1, 15)));
     match_ = std::move(host);
     levelTried_ = false;
-    frontend_.showLobby({});
+    events_.push_back({NetEvent::Kind::showLobby, {}, ""});
     updateLobbyPage();
     return true;
 }
 
-bool NetPlay::join(const std::string& address) {
+bool NetPlay::join(const std::string& address, const std::string& playerName) {
     if (match_) return false;
     std::string host, error = "ungültige Adresse";
     uint16_t port = 0;
@@ -108,19 +114,19 @@ bool NetPlay::join(const std::string& address) {
     }
     logMessage("Netz: verbinde mit %s, Port %d", host.c_str(), port);
     address_ = address;
-    match_ = std::make_unique<net::MatchClient>(std::move(link), frontend_.settings().playerName);
+    match_ = std::make_unique<net::MatchClient>(std::move(link), playerName);
     levelTried_ = false;
-    frontend_.showLobby({});
+    events_.push_back({NetEvent::Kind::showLobby, {}, ""});
     updateLobbyPage();
     return true;
 }
 
-void NetPlay::lobbyAction(const FrontendAction& action) {
+void NetPlay::lobbyAction(const FrontendAction& action, const std::vector<ListedLevel>& maps) {
     net::MatchHost* host = hostMatch();
     if (action.code == FrontendAction::leaveLobby) {
         const std::string text = leave();
-        frontend_.showMenu(menu::multi);
-        frontend_.setStatusText(text);
+        events_.push_back({NetEvent::Kind::showMultiMenu, {}, ""});
+        showStatus(text);
         return;
     }
     if (!host || host->state() != net::Match::inLobby) return;
@@ -130,7 +136,6 @@ void NetPlay::lobbyAction(const FrontendAction& action) {
         case FrontendAction::lobbyNextMap: {
             // The next battle map of the list after the current one; maps
             // the match could not play are passed over.
-            const std::vector<ListedLevel>& maps = frontend_.networkMaps();
             auto it = std::find_if(maps.begin(), maps.end(),
                                    [&](const ListedLevel& m) { return m.path == host->lobby().map; });
             const size_t first = it == maps.end() ? 0 : static_cast<size_t>(it - maps.begin()) + 1;
@@ -191,8 +196,8 @@ void NetPlay::updateLobbyPage() {
     view.maxZorbit = lobby.maxGrunts;
     net::MatchHost* host = hostMatch();
     view.mayStart = host && host->mayStart();
-    frontend_.setLobby(view);
-    frontend_.setStatusText(view.connecting ? "Connecting..."
+    events_.push_back({NetEvent::Kind::lobbyChanged, view, ""});
+    showStatus(view.connecting ? "Connecting..."
                             : view.host     ? "Click a seat to change or remove it."
                                             : "Waiting for the host to start.");
 }

@@ -3,13 +3,16 @@
 // lobby page and its actions, the checks before the match's level starts,
 // the level run's hooks into the match, what the player reads while a
 // match runs, and the end with its reason. The application owns one and
-// asks it each step; it never starts or ends a level itself.
+// asks it each step; it never starts or ends a level itself, and never
+// touches the pages: what the pages should show comes back as `NetEvent`s,
+// which the application carries out in their order.
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
@@ -40,9 +43,22 @@ std::string mapDisplayName(const std::string& path);
 // False for an empty host or a port outside 1 to 65535.
 bool splitAddress(const std::string& text, uint16_t defaultPort, std::string& host, uint16_t& port);
 
+// A change of the pages that the match asks for.
+struct NetEvent {
+    enum class Kind {
+        showLobby,     // open the lobby page (with an empty lobby)
+        lobbyChanged,  // the lobby page shows `lobby`
+        showMultiMenu, // back to the multiplayer menu
+        statusText,    // the page's status line reads `text`
+    };
+    Kind kind = Kind::statusText;
+    LobbyView lobby;
+    std::string text;
+};
+
 class NetPlay {
 public:
-    NetPlay(const GameArchives& archives, Frontend& frontend);
+    explicit NetPlay(const GameArchives& archives);
     ~NetPlay();
     NetPlay(const NetPlay&) = delete;
     NetPlay& operator=(const NetPlay&) = delete;
@@ -56,16 +72,21 @@ public:
     // Where desync dumps go (beside the log).
     void setDumpFolder(const std::string& folder) { dumpFolder_ = folder; }
 
-    // Hosting on the map ("" for none yet) and joining; false, with the
-    // reason on the page's status line, when it cannot begin.
-    bool host(const std::string& mapPath);
-    bool join(const std::string& address);
+    // Hosting on the map ("" for none yet) and joining, under the player's
+    // name; false, with the reason for the page's status line, when it cannot
+    // begin. maxZorbit: the host's grunts per player (clamped to 1..15).
+    bool host(const std::string& mapPath, const std::string& playerName, int32_t maxZorbit);
+    bool join(const std::string& address, const std::string& playerName);
     bool active() const { return match_ != nullptr; }
     net::Match* match() { return match_.get(); }
     net::MatchHost* hostMatch() { return match_ && match_->isHost() ? static_cast<net::MatchHost*>(match_.get()) : nullptr; }
 
-    // The lobby's actions (start, leave, seat, next map, maximum).
-    void lobbyAction(const FrontendAction& action);
+    // The lobby's actions (start, leave, seat, next map, maximum); maps: the
+    // network maps the menus list, in their order.
+    void lobbyAction(const FrontendAction& action, const std::vector<ListedLevel>& maps);
+
+    // What the pages should show since the last call, in order.
+    std::vector<NetEvent> takeEvents() { return std::move(events_); }
 
     // First in every step: polls the match, takes the seats that left and
     // keeps the lobby page up to date. level: the running level, if any.
@@ -91,11 +112,12 @@ public:
 
 private:
     void showError(const std::string& text);
+    void showStatus(const std::string& text);
     void updateLobbyPage();
     void writeDesyncDump();
 
     const GameArchives& archives_;
-    Frontend& frontend_;
+    std::vector<NetEvent> events_;
     NetworkAccess network_;
     uint16_t port_ = net::kDefaultPort;
     bool localOnly_ = false;

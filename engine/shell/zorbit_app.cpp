@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/files.h"
+#include "engine/platform/input_edges.h"
 #include "engine/data/game_exe.h"
 #include "engine/formats/smacker.h"
 #include "engine/play/game_options.h"
@@ -61,7 +62,7 @@ ZorbitApp::ZorbitApp(const GameArchives& archives, int32_t width, int32_t height
     frontend_ = std::make_unique<Frontend>(archives_, *menuPictures_, folder);
     frontend_->setCustomFolder(joinPath(folder, "Custom"));
     frontend_->setPictureSize(width, height);
-    net_ = std::make_unique<NetPlay>(archives_, *frontend_);
+    net_ = std::make_unique<NetPlay>(archives_);
     movies_ = std::make_unique<MovieQueue>(findMovies(folder));
     frontend_->setMovies(!movies_->packPath().empty(), files_.progress().completed);
 }
@@ -103,9 +104,10 @@ bool ZorbitApp::startLevel(const std::string& path) {
     unrecordedChanges_ = false;
     ++levelStarts_;
     armed_ = false;
-    escBefore_ = false;
-    pBefore_ = rBefore_ = f9Before_ = true;
-    paused_ = false;
+    // Esc acts on its next press; P, R and F9 held when the level starts act
+    // only once they have been let go.
+    levelBefore_ = FrameInput{};
+    levelBefore_.keyP = levelBefore_.keyR = levelBefore_.keyF9 = true;
     lossTimer_ = -1;
     return true;
 }
@@ -138,34 +140,30 @@ void ZorbitApp::update(uint32_t stepMs, const FrameInput& raw) {
         if (!net_->active() && !level_) return;  // the match ended: its text is on the page
     }
 
-    if (movies_->playing()) {
-        if (movies_->step(stepMs, input)) {
-            // The click that skipped the last movie stays out of the menus.
-            armed_ = false;
-            afterFrontend();
+    switch (state()) {
+        case AppState::movie:
+            if (movies_->step(stepMs, input)) {
+                // The click that skipped the last movie stays out of the menus.
+                armed_ = false;
+                afterFrontend();
+            }
+            return;
+        case AppState::levelLoading: {
+            const std::string path = pendingLevel_;
+            pendingLevel_.clear();
+            // A level that does not load leaves the player in the main menu.
+            if (!startLevel(path)) frontend_->showMenu(menu::main);
+            return;
         }
-        return;
-    }
-
-    if (!pendingLevel_.empty()) {
-        const std::string path = pendingLevel_;
-        pendingLevel_.clear();
-        // A level that does not load leaves the player in the main menu.
-        if (!startLevel(path)) frontend_->showMenu(menu::main);
-        return;
-    }
-    if (level_) {
-        if (frontend_->overLevel()) {
+        case AppState::pageOverLevel:
             keepMatchRunning(stepMs);
             frontendStep(stepMs, input);
             // Closing the page hands the level an input that starts afresh.
             if (!frontend_->overLevel()) armed_ = false;
             return;
-        }
-        levelStep(stepMs, input);
-        return;
+        case AppState::level: levelStep(stepMs, input); return;
+        case AppState::menus: frontendStep(stepMs, input); return;
     }
-    frontendStep(stepMs, input);
 }
 
 void ZorbitApp::frontendStep(uint32_t stepMs, const FrameInput& input) {
@@ -181,7 +179,10 @@ void ZorbitApp::carryOut(const FrontendAction& action) {
         case FrontendAction::leaveLobby:
         case FrontendAction::lobbySeat:
         case FrontendAction::lobbyNextMap:
-        case FrontendAction::lobbyMaxZorbit: net_->lobbyAction(action); break;
+        case FrontendAction::lobbyMaxZorbit:
+            net_->lobbyAction(action, frontend_->networkMaps());
+            carryOutNetEvents();
+            break;
         case FrontendAction::startLevel:
             logMessage("Menü: Level %s", action.text.c_str());
             pendingLevel_ = action.text;
@@ -237,10 +238,10 @@ void ZorbitApp::showProgressInMenus() {
 
 void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
     LevelRun& run = *level_;
-    const bool escEdge = input.esc && !escBefore_;
-    bool pEdge = input.keyP && !pBefore_, rEdge = input.keyR && !rBefore_, f9Edge = input.keyF9 && !f9Before_;
-    escBefore_ = input.esc;
-    pBefore_ = input.keyP, rBefore_ = input.keyR, f9Before_ = input.keyF9;
+    const InputEdges went = edgesBetween(levelBefore_, input);
+    levelBefore_ = input;
+    const bool escEdge = went.esc;
+    bool pEdge = went.keyP, rEdge = went.keyR, f9Edge = went.keyF9;
 
     const bool match = run.inMatch();
     if (match) run.setStatusText(net_->levelStatus(run));
@@ -281,15 +282,14 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
             armed_ = false;
             break;
         case bar::destruct:
-            if (!paused_ && !match && run.game().giveUp()) logMessage("Destruct");
+            if (!run.paused() && !match && run.game().giveUp()) logMessage("Destruct");
             break;
         default: break;
     }
     if (match) pEdge = rEdge = f9Edge = false;  // a match runs on for everybody
     if (pEdge || (code == bar::pause && !match)) {
-        paused_ = !paused_;
-        run.setPaused(paused_);
-        logMessage(paused_ ? "Pause" : "weiter");
+        run.setPaused(!run.paused());
+        logMessage(run.paused() ? "Pause" : "weiter");
     }
     if (rEdge) {
         const std::string path = run.path();
@@ -298,11 +298,9 @@ void ZorbitApp::levelStep(uint32_t stepMs, const FrameInput& input) {
         startLevel(path);
         return;
     }
-    if (f9Edge && run.backToCheckpoint()) {
-        paused_ = false;
-        lossTimer_ = -1;
-    }
-    if (!paused_) {
+    // A return to the checkpoint also ends the pause.
+    if (f9Edge && run.backToCheckpoint()) lossTimer_ = -1;
+    if (!run.paused()) {
         run.step(stepMs, input);
         if (carryOutKeyActions()) return;  // a load replaced the level
     }
@@ -443,7 +441,6 @@ std::string ZorbitApp::warpLettersOfArea(int32_t level) const {
 
 void ZorbitApp::endLevel(bool finished) {
     LevelRun& run = *level_;
-    paused_ = false;
     run.setPaused(false);
     lastLevel_ = levelSummary();
     const bool match = run.inMatch();
@@ -476,22 +473,38 @@ void ZorbitApp::endLevel(bool finished) {
 // --- network matches -------------------------------------------------------------------------
 
 bool ZorbitApp::hostMatch(const std::string& mapPath) {
-    if (net_->host(mapPath)) return true;
+    const bool hosting = net_->host(mapPath, frontend_->settings().playerName, frontend_->settings().maxZorbit);
+    carryOutNetEvents();
+    if (hosting) return true;
     if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::host) frontend_->showMenu(menu::multi);
     return false;
 }
 
 bool ZorbitApp::joinMatch(const std::string& address) {
     frontend_->settings().joinAddress = address;
-    if (net_->join(address)) return true;
+    const bool joining = net_->join(address, frontend_->settings().playerName);
+    carryOutNetEvents();
+    if (joining) return true;
     if (frontend_->mode() != FrontendMode::menu || frontend_->screen() != menu::join) frontend_->showMenu(menu::multi);
     return false;
 }
 
 void ZorbitApp::matchStep(uint32_t stepMs) {
     net_->poll(stepMs, level_.get());
+    carryOutNetEvents();
     if (net_->levelDue() && !level_) startMatchLevel();
     if (net_->ended()) matchEnded();
+}
+
+void ZorbitApp::carryOutNetEvents() {
+    for (const NetEvent& event : net_->takeEvents()) {
+        switch (event.kind) {
+            case NetEvent::Kind::showLobby: frontend_->showLobby(event.lobby); break;
+            case NetEvent::Kind::lobbyChanged: frontend_->setLobby(event.lobby); break;
+            case NetEvent::Kind::showMultiMenu: frontend_->showMenu(menu::multi); break;
+            case NetEvent::Kind::statusText: frontend_->setStatusText(event.text); break;
+        }
+    }
 }
 
 void ZorbitApp::startMatchLevel() {
@@ -516,7 +529,6 @@ void ZorbitApp::matchEnded() {
         sounds_.stopAll();
         sounds_.playMusic(MusicChoice{});
         level_.reset();
-        paused_ = false;
         armed_ = false;
     }
     // Also closes a page that was open over the level.
@@ -541,14 +553,24 @@ ZorbitApp::LevelSummary ZorbitApp::levelSummary() const {
     return s;
 }
 
-void ZorbitApp::render(Surface& surface) {
-    if (movies_->playing()) {
-        movies_->render(surface);
-        return;
+int32_t ZorbitApp::screenId() const {
+    switch (state()) {
+        case AppState::movie:
+        case AppState::level: return -1;
+        case AppState::levelLoading:
+        case AppState::pageOverLevel:
+        case AppState::menus: break;
     }
-    if (level_ && !frontend_->overLevel() && pendingLevel_.empty()) {
-        level_->render(surface);
-        return;
+    return frontend_->screenId();
+}
+
+void ZorbitApp::render(Surface& surface) {
+    switch (state()) {
+        case AppState::movie: movies_->render(surface); return;
+        case AppState::level: level_->render(surface); return;
+        case AppState::levelLoading:
+        case AppState::pageOverLevel:
+        case AppState::menus: break;
     }
     surface.fill(0);
     frontend_->render(surface);

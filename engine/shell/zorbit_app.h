@@ -26,6 +26,7 @@
 #include "engine/play/result_record.h"
 #include "engine/play/script.h"
 #include "engine/picture/surface.h"
+#include "engine/shell/app_state.h"
 #include "engine/shell/net_play.h"
 #include "engine/shell/movie_queue.h"
 
@@ -103,11 +104,13 @@ public:
     void render(Surface& surface);
     void resize(int32_t width, int32_t height);
 
+    // What is on screen now (see app_state.h).
+    AppState state() const {
+        return appStateOf(movies_->playing(), !pendingLevel_.empty(), level_ != nullptr, frontend_->overLevel());
+    }
     // -1 while a level or a movie is shown; otherwise a number that differs
     // between menu screens (a change dissolves).
-    int32_t screenId() const {
-        return moviePlaying() || (levelRunning() && !frontendOverLevel()) ? -1 : frontend_->screenId();
-    }
+    int32_t screenId() const;
     bool quitRequested() const { return quit_; }
     bool levelRunning() const { return level_ != nullptr; }
     // The menus shown over a running level (the pointer is free then).
@@ -117,7 +120,8 @@ public:
     bool levelDrawsCursor() const;
     LevelRun* level() { return level_.get(); }
     const LevelRun* level() const { return level_.get(); }
-    bool paused() const { return paused_; }
+    // The running level is paused (the level holds the pause; none without a level).
+    bool paused() const { return level_ && level_->paused(); }
 
     // Test scripts: where a step's target is on the picture, and the
     // game actions a script may take.
@@ -138,6 +142,8 @@ private:
     void levelStep(uint32_t stepMs, const FrameInput& input);
     void frontendStep(uint32_t stepMs, const FrameInput& input);
     void carryOut(const FrontendAction& action);
+    // The pages' share of what the match did in its last call.
+    void carryOutNetEvents();
     // Hands the menus' sounds, music and changed settings on.
     void afterFrontend();
     void applyOptions(const GameOptions& options);
@@ -170,7 +176,6 @@ private:
     LevelSounds& sounds_;
     bool blurBorders_ = true;
     bool quit_ = false;
-    bool leftBefore_ = false;
     GameOptions options_;
     std::array<int32_t, 3> remembered_{0, 0, 0};  // volumes before muting (music, sfx, voice)
     PlayerFiles files_;
@@ -182,8 +187,8 @@ private:
 
     std::unique_ptr<LevelRun> level_;
     bool armed_ = false;
-    bool escBefore_ = false, pBefore_ = true, rBefore_ = true, f9Before_ = true;
-    bool paused_ = false;
+    // The input of the level's last step: its keys act when they go down from it.
+    FrameInput levelBefore_;
     int32_t lossTimer_ = -1;
     int32_t levelStarts_ = 0;
     ResultRecord result_;

@@ -295,6 +295,67 @@ TEST(NetPlay, HostingAndJoiningRefuseWhatCannotWork) {
               std::string::npos);
 }
 
+// The match never touches the pages: what they should show comes back as
+// events, in the order the application carries them out.
+TEST(NetPlay, TheMatchTellsThePagesThroughEventsInOrder) {
+    using Kind = NetEvent::Kind;
+    Folder folder;
+    testkit::MemoryListener listener;
+    NetworkAccess network;
+    network.listen = [&](uint16_t, bool, std::string&) { return listener.acceptor(); };
+    network.connect = [&](const std::string&, uint16_t, std::string&) { return listener.connect(); };
+    auto kinds = [](const std::vector<NetEvent>& events) {
+        std::vector<Kind> k;
+        for (const NetEvent& e : events) k.push_back(e.kind);
+        return k;
+    };
+
+    NetPlay refused(*folder.archives);
+    NetworkAccess none;
+    none.listen = [](uint16_t, bool, std::string&) -> std::unique_ptr<net::Acceptor> { return nullptr; };
+    refused.setNetwork(none);
+    refused.setPort(4000);
+    EXPECT_FALSE(refused.host(battleMap, "Hosta", 8));
+    std::vector<NetEvent> events = refused.takeEvents();
+    ASSERT_EQ(kinds(events), std::vector<Kind>{Kind::statusText});
+    EXPECT_EQ(events[0].text, "Cannot host on port 4000.");
+    EXPECT_TRUE(refused.takeEvents().empty()) << "events are handed out once";
+
+    NetPlay host(*folder.archives), guest(*folder.archives);
+    host.setNetwork(network);
+    guest.setNetwork(network);
+    ASSERT_TRUE(host.host(battleMap, "Hosta", 99));
+    events = host.takeEvents();
+    ASSERT_EQ(kinds(events), (std::vector<Kind>{Kind::showLobby, Kind::lobbyChanged, Kind::statusText}));
+    EXPECT_EQ(events[0].lobby, LobbyView{});
+    EXPECT_TRUE(events[1].lobby.host);
+    EXPECT_EQ(events[1].lobby.mapName, "NET");
+    EXPECT_EQ(events[1].lobby.seats[0], "Hosta - YOU");
+    EXPECT_EQ(events[1].lobby.maxZorbit, 15) << "the maximum is clamped";
+    EXPECT_EQ(events[2].text, "Click a seat to change or remove it.");
+
+    ASSERT_TRUE(guest.join("127.0.0.1", "Guesto"));
+    events = guest.takeEvents();
+    ASSERT_EQ(kinds(events), (std::vector<Kind>{Kind::showLobby, Kind::lobbyChanged, Kind::statusText}));
+    EXPECT_TRUE(events[1].lobby.connecting);
+    EXPECT_EQ(events[2].text, "Connecting...");
+    for (int i = 0; i < 20; ++i) {
+        host.poll(20, nullptr);
+        guest.poll(20, nullptr);
+    }
+    events = guest.takeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().text, "Waiting for the host to start.");
+
+    FrontendAction leave;
+    leave.code = FrontendAction::leaveLobby;
+    guest.lobbyAction(leave, {});
+    events = guest.takeEvents();
+    ASSERT_EQ(kinds(events), (std::vector<Kind>{Kind::showMultiMenu, Kind::statusText}));
+    EXPECT_EQ(events[1].text, "");
+    EXPECT_FALSE(guest.active());
+}
+
 TEST(NetPlay, AddressesAndMapNames) {
     struct Case {
         const char* text;
