@@ -31,8 +31,8 @@
 #include "engine/play/overview_map.h"
 #include "engine/play/result_record.h"
 #include "engine/play/save_record.h"
+#include "engine/play/status_bar.h"
 #include "engine/render/level_view.h"
-#include "engine/render/status_bar.h"
 #include "engine/picture/surface.h"
 
 namespace zorbit {
