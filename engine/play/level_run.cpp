@@ -87,7 +87,8 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
     bar_->setGroups(&controls_->groups());
     map_ = std::make_unique<OverviewMap>(
         resources_.exe ? tileColours(ByteView(resources_.exe->data(), resources_.exe->size()), game_.state().area())
-                       : TileColours{});
+                       : TileColours{},
+        [this](int32_t tile) { return view_->meanTileColour(tile); });
 
     const Game::Impl& s = game_.state();
     centreOn(level_->startX, level_->startY);

@@ -188,6 +188,8 @@ private:
     void drawHelpText(Surface& surface);
     void drawPause(Surface& surface);
     void drawQuitQuestion(Surface& surface);
+    // What the overview map shows now.
+    MapScene mapScene() const;
     void applyCurses(Surface& surface, const std::vector<GruntView>& grunts);
 
     const GameArchives& archives_;
