@@ -9,7 +9,7 @@
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
 #include "engine/level/wwd.h"
-#include "engine/render/status_bar.h"
+#include "engine/play/status_bar.h"
 #include "engine/picture/surface.h"
 #include "testkit/demo/demo_folder.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -11,12 +12,6 @@ namespace {
 
 const char* const kFacingNames[8] = {"NORTH", "NORTHEAST", "EAST", "SOUTHEAST",
                                      "SOUTH", "SOUTHWEST", "WEST", "NORTHWEST"};
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    return s;
-}
 
 std::string numbered(const char* format, int n) {
     char buf[128];

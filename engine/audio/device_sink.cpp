@@ -1,9 +1,9 @@
 #include "engine/audio/device_sink.h"
 
-#include <cctype>
 #include <exception>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
@@ -71,9 +71,7 @@ bool DeviceSink::playMusic(const std::string& intro, const std::string& piece) {
         musicPlayId_ = 0;
     }
     if (piece.empty()) return false;
-    std::string tail = piece.size() >= 4 ? piece.substr(piece.size() - 4) : piece;
-    for (char& c : tail) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (tail == ".XMI") {
+    if (endsWith(upper(piece), ".XMI")) {
         const bool started = intro.empty() ? music_->play(piece, true) : music_->playIntroThen(intro, piece);
         if (!started) logMessage("Musik %s nicht spielbar", piece.c_str());
         return started;

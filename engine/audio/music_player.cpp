@@ -6,18 +6,11 @@
 #include <system_error>
 
 #include "engine/audio/xmi.h"
+#include "engine/base/text.h"
 #include "engine/data/rez_archive.h"
 #include "engine/base/log.h"
 
 namespace zorbit {
-namespace {
-
-bool endsWith(const std::string& s, const char* tail) {
-    const size_t n = std::char_traits<char>::length(tail);
-    return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
-}
-
-}  // namespace
 
 MusicPlayer::MusicPlayer(const GameArchives* archives, uint32_t deviceId)
     : MusicPlayer(archives, deviceId, openMidiOutput(deviceId), createSystemClock()) {}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/base/text.h"
 #include "engine/data/rez_archive.h"
 
 namespace zorbit {
@@ -16,11 +17,6 @@ std::string fixed3(double v) {
     char text[48];
     std::snprintf(text, sizeof text, "%s%llu.%03llu", t < 0 ? "-" : "", a / 1000, a % 1000);
     return text;
-}
-
-bool endsWith(const std::string& s, const char* tail) {
-    const std::string t = tail;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
 }  // namespace

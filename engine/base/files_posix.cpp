@@ -5,27 +5,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
 
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 
 namespace zorbit {
 
 const char pathSeparator = '/';
 
 namespace {
-
-bool sameIgnoringCase(const std::string& a, const std::string& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::toupper(static_cast<unsigned char>(a[i])) != std::toupper(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 bool exists(const std::string& p) {
     struct stat st;

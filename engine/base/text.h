@@ -1,6 +1,7 @@
 #pragma once
-// Small text helpers that every floor shares: prefixes, trimming, the lenient
-// number rule of the command line and the settings files, and player names.
+// Small text helpers that every floor shares: prefixes and suffixes, ASCII
+// case, trimming, the lenient number rule of the command line and the
+// settings files, and player names.
 
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,12 @@
 namespace zorbit {
 
 bool startsWith(std::string_view text, std::string_view prefix);
+bool endsWith(std::string_view text, std::string_view suffix);
+
+// Case of the ASCII letters only, the same under every locale: archive
+// paths, level names and switches are ASCII.
+std::string upper(std::string_view text);
+bool sameIgnoringCase(std::string_view a, std::string_view b);
 
 // text without the leading and trailing characters found in blanks; empty
 // when it holds nothing else.

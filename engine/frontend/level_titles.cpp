@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "engine/data/game_exe.h"
 #include "engine/data/rez_archive.h"
 #include "engine/level/wwd.h"
@@ -31,11 +32,6 @@ int32_t leadingNumber(const std::string& text) {
 std::string fileNameOf(const std::string& path) {
     size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 }  // namespace

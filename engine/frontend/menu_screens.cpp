@@ -6,6 +6,7 @@
 
 #include "engine/anim/image_cache.h"
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "engine/data/rez_archive.h"
 #include "engine/frontend/frontend.h"
 #include "engine/frontend/frontend_paths.h"
@@ -49,10 +50,7 @@ std::string withoutExtension(const std::string& name) {
 }
 
 bool endsWithWwd(const std::string& name) {
-    if (name.size() < 4) return false;
-    std::string ext = name.substr(name.size() - 4);
-    for (char& c : ext) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return ext == ".WWD";
+    return endsWith(upper(name), ".WWD");
 }
 
 // The area of a level by its picture directory ("AREA3/..."), 1 when it names none.

@@ -3,6 +3,7 @@
 #include <map>
 #include <stdexcept>
 
+#include "engine/base/text.h"
 #include "engine/level/tile_tables.h"
 #include "engine/level/wwd.h"
 
@@ -21,12 +22,10 @@ const std::map<std::string, TileAttributes>& attributeMap() {
 }
 
 int areaIn(const std::string& text) {
-    std::string upper = text;
-    for (char& c : upper)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-    size_t at = upper.find("AREA");
-    if (at == std::string::npos || at + 4 >= upper.size()) return 0;
-    char digit = upper[at + 4];
+    const std::string name = upper(text);
+    size_t at = name.find("AREA");
+    if (at == std::string::npos || at + 4 >= name.size()) return 0;
+    char digit = name[at + 4];
     return digit >= '1' && digit <= '8' ? digit - '0' : 0;
 }
 

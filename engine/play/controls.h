@@ -3,8 +3,9 @@
 // hot keys, bookmarks, groups, the action menu, pending tool, toy and item
 // orders, deploying, and every mouse gesture turned into a command issued
 // through the game, so that recordings and network matches see exactly
-// what the player did. Also what the controls draw: target markers, the
-// aiming line, the selection box, the action menu and the cursor.
+// what the player did. The controls see the level through ControlledLevel
+// alone. What they draw (the aiming line, the selection box, the action
+// menu, the camera mark and the cursor) is in controls_drawing.cpp.
 
 #include <cstdint>
 #include <map>
@@ -17,13 +18,13 @@
 
 namespace zorbit {
 
-class LevelRun;
+class ControlledLevel;
 class Surface;
 struct Grunt;
 
 class Controls {
 public:
-    explicit Controls(LevelRun& run);
+    explicit Controls(ControlledLevel& level);
 
     // Edge and arrow scrolling of one step; the camera is then limited.
     void scrollCamera(const FrameInput& input, uint32_t stepMs);
@@ -60,6 +61,12 @@ public:
     static constexpr int32_t menuWidth = 72, menuHeight = 47;
 
 private:
+    // The action menu's two buttons, relative to its top-left corner.
+    static constexpr int32_t menuToolX = 12, menuToyX = 40, menuButtonY = 14, menuButtonSize = 24;
+    // The tile of a level pixel (rounded towards minus infinity).
+    static int32_t tileOf(int32_t levelPixel);
+    static bool living(const Grunt& g);
+
     void hotKey(int32_t code, const FrameInput& input);
     void ctrlHotKey(int32_t code);
     void pendingKeys(const FrameInput& input);
@@ -86,7 +93,7 @@ private:
     bool overMenu() const;
     bool pointerOnValidTarget() const;
 
-    LevelRun& run_;
+    ControlledLevel& level_;
     PointerGestures gestures_;
     bool barTookClick_ = false;
     int32_t pointerX_ = -1, pointerY_ = -1;

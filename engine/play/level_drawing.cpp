@@ -58,13 +58,31 @@ void LevelRun::render(Surface& surface) {
     if (paused_) drawPause(surface);
     if (barShown()) {
         bar_->draw(surface, game_, levelNumber_, levelTime_);
-        if (bar_->tab() != bar::gameTab) map_->draw(surface, *this);
+        if (bar_->tab() != bar::gameTab) map_->draw(surface, mapScene());
         bar_->drawSideTabs(surface, game_);
     } else {
         bar_->draw(surface, game_, levelNumber_, levelTime_);
     }
     if (quitQuestion_) drawQuitQuestion(surface);
     controls_->drawCursor(surface);
+}
+
+MapScene LevelRun::mapScene() const {
+    const Game::Impl& s = game_.state();
+    MapScene scene;
+    scene.columns = s.width;
+    scene.rows = s.height;
+    scene.tiles = s.tiles;
+    scene.barX = bar_->barX();
+    scene.exits = exitTiles_;
+    const std::vector<int32_t>& selection = s.selection[game_.localPlayer() & 3];
+    for (const Grunt& grunt : s.grunts) {
+        if (grunt.dead || grunt.removed) continue;
+        const bool selected = std::find(selection.begin(), selection.end(), grunt.id) != selection.end();
+        scene.grunts.push_back({grunt.column, grunt.row, mapColour(grunt.colour, selected)});
+    }
+    scene.area = area();
+    return scene;
 }
 
 void LevelRun::applyCurses(Surface& surface, const std::vector<GruntView>& grunts) {

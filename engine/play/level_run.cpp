@@ -36,6 +36,35 @@ std::string lastPathPart(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// What the controls see of the run.
+class RunForControls final : public ControlledLevel {
+public:
+    explicit RunForControls(LevelRun& run) : run_(run) {}
+
+    Game& game() override { return run_.game(); }
+    StatusBar& bar() override { return run_.bar(); }
+    PlayArea area() const override { return run_.area(); }
+    double scrollSpeed() const override { return run_.scrollSpeed(); }
+    void setCamera(double x, double y) override { run_.setCamera(x, y); }
+    void centreOn(double worldX, double worldY) override { run_.centreOn(worldX, worldY); }
+    void limitCamera() override { run_.limitCamera(); }
+    uint64_t levelTime() const override { return run_.levelTime(); }
+    bool selectionSettled(uint64_t since) const override { return run_.selectionSettled(since); }
+    const std::vector<TilePoint>& exitTiles() const override { return run_.exitTiles(); }
+    bool quitQuestionOpen() const override { return run_.quitQuestionOpen(); }
+    void addKeyAction(const std::string& action) override { run_.addKeyAction(action); }
+    void addMarker(const std::string& animation, const std::string& pictures, int32_t x, int32_t y,
+                   const std::string& colour) override {
+        run_.view().addEffect(animation, pictures, x, y, static_cast<uint32_t>(run_.levelTime()), colour, true);
+    }
+    LevelSounds& sounds() override { return run_.sounds(); }
+    ImageCache& cache() override { return run_.cache(); }
+    const GameArchives& archives() const override { return run_.archives(); }
+
+private:
+    LevelRun& run_;
+};
+
 }  // namespace
 
 LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_t width, int32_t height,
@@ -53,11 +82,13 @@ LevelRun::LevelRun(const GameArchives& archives, const std::string& path, int32_
     game_.setLocalPlayer(settings.localPlayer & 3);
     if (game_.state().isBattle) game_.startBattle(settings.battle ? *settings.battle : defaultBattleSetup(settings));
     bar_ = std::make_unique<StatusBar>(*cache_, width, height);
-    controls_ = std::make_unique<Controls>(*this);
+    controlled_ = std::make_unique<RunForControls>(*this);
+    controls_ = std::make_unique<Controls>(*controlled_);
     bar_->setGroups(&controls_->groups());
     map_ = std::make_unique<OverviewMap>(
         resources_.exe ? tileColours(ByteView(resources_.exe->data(), resources_.exe->size()), game_.state().area())
-                       : TileColours{});
+                       : TileColours{},
+        [this](int32_t tile) { return view_->meanTileColour(tile); });
 
     const Game::Impl& s = game_.state();
     centreOn(level_->startX, level_->startY);
@@ -113,6 +144,10 @@ int32_t LevelRun::playWidth() const {
 
 int32_t LevelRun::playLeft() const { return bar_->mode() == bar::left ? bar::width : 0; }
 
+PlayArea LevelRun::area() const {
+    return PlayArea{cameraX_, cameraY_, playLeft(), playWidth(), width_, height_, barShown()};
+}
+
 SoundView LevelRun::soundView() const {
     return SoundView{cameraX_ - playLeft(), cameraY_, double(width_), double(height_)};
 }
@@ -140,10 +175,10 @@ void LevelRun::limitCamera() {
     cameraY_ = std::clamp(cameraY_, double(y.low), double(y.high));
 }
 
-int32_t LevelRun::worldX(int32_t x) const { return x + static_cast<int32_t>(cameraX_) - playLeft(); }
-int32_t LevelRun::worldY(int32_t y) const { return y + static_cast<int32_t>(cameraY_); }
-int32_t LevelRun::pictureX(int32_t x) const { return x - static_cast<int32_t>(cameraX_) + playLeft(); }
-int32_t LevelRun::pictureY(int32_t y) const { return y - static_cast<int32_t>(cameraY_); }
+int32_t LevelRun::worldX(int32_t x) const { return area().worldX(x); }
+int32_t LevelRun::worldY(int32_t y) const { return area().worldY(y); }
+int32_t LevelRun::pictureX(int32_t x) const { return area().pictureX(x); }
+int32_t LevelRun::pictureY(int32_t y) const { return area().pictureY(y); }
 
 void LevelRun::resize(int32_t width, int32_t height) {
     width_ = width;

@@ -25,14 +25,16 @@
 #include "engine/level/wwd.h"
 #include "engine/platform/frame_input.h"
 #include "engine/play/ambient_sounds.h"
+#include "engine/play/controlled_level.h"
 #include "engine/play/controls.h"
 #include "engine/play/level_settings.h"
 #include "engine/play/level_sounds.h"
 #include "engine/play/overview_map.h"
+#include "engine/play/play_area.h"
 #include "engine/play/result_record.h"
 #include "engine/play/save_record.h"
+#include "engine/play/status_bar.h"
 #include "engine/render/level_view.h"
-#include "engine/render/status_bar.h"
 #include "engine/picture/surface.h"
 
 namespace zorbit {
@@ -128,6 +130,8 @@ public:
     int32_t playWidth() const;
     // Where the play area begins in the picture (160 with the bar on the left).
     int32_t playLeft() const;
+    // The camera and the play area as they are now.
+    PlayArea area() const;
     double cameraX() const { return cameraX_; }
     double cameraY() const { return cameraY_; }
     void setCamera(double x, double y);
@@ -184,6 +188,8 @@ private:
     void drawHelpText(Surface& surface);
     void drawPause(Surface& surface);
     void drawQuitQuestion(Surface& surface);
+    // What the overview map shows now.
+    MapScene mapScene() const;
     void applyCurses(Surface& surface, const std::vector<GruntView>& grunts);
 
     const GameArchives& archives_;
@@ -193,6 +199,7 @@ private:
     std::unique_ptr<LevelView> view_;
     Game game_;
     std::unique_ptr<StatusBar> bar_;
+    std::unique_ptr<ControlledLevel> controlled_;  // the controls' view of this run
     std::unique_ptr<Controls> controls_;
     std::unique_ptr<OverviewMap> map_;
     LevelSounds& sounds_;

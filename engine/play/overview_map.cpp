@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/play/level_run.h"
 #include "engine/base/log.h"
+#include "engine/picture/surface.h"
 
 namespace zorbit {
 
@@ -28,48 +28,43 @@ MapGeometry mapGeometry(int32_t columns, int32_t rows, int32_t barX) {
     return g;
 }
 
-uint32_t OverviewMap::tileColour(LevelRun& run, int32_t tile) {
+uint32_t OverviewMap::tileColour(int32_t tile) {
     if (!colours_.empty()) return tile >= 0 && static_cast<size_t>(tile) < colours_.size() ? colours_[tile] : black;
     if (!fallbackLogged_) {
         fallbackLogged_ = true;
         logMessage("Übersichtskarte: keine Farben aus Zorbit.exe 1.01, mittlere Kachelfarbe");
     }
-    return tile >= 0 ? run.view().meanTileColour(tile) : black;
+    return tile >= 0 ? meanColour_(tile) : black;
 }
 
-void OverviewMap::draw(Surface& surface, LevelRun& run) {
-    const Game::Impl& s = run.game().state();
-    const MapGeometry g = mapGeometry(s.width, s.height, run.bar().barX());
+void OverviewMap::draw(Surface& surface, const MapScene& s) {
+    const MapGeometry g = mapGeometry(s.columns, s.rows, s.barX);
     if (g.width <= 0 || g.height <= 0) return;
     auto put = [&](int32_t x, int32_t y, uint32_t c) {
         if (x >= 0 && y >= 0 && x < surface.width() && y < surface.height()) surface.setPixel(x, y, c);
     };
     // Tiles: one lookup per map pixel, so fractional scales work the same.
     for (int32_t my = 0; my < g.height; ++my) {
-        const int32_t row = std::min(s.height - 1, static_cast<int32_t>(my / g.scale));
+        const int32_t row = std::min(s.rows - 1, static_cast<int32_t>(my / g.scale));
         for (int32_t mx = 0; mx < g.width; ++mx) {
-            const int32_t column = std::min(s.width - 1, static_cast<int32_t>(mx / g.scale));
-            put(g.left + mx, g.top + my, tileColour(run, s.tileAt(column, row)));
+            const int32_t column = std::min(s.columns - 1, static_cast<int32_t>(mx / g.scale));
+            put(g.left + mx, g.top + my, tileColour(s.tileAt(column, row)));
         }
     }
     const int32_t block = std::max(1, static_cast<int32_t>(g.scale));
     auto mapX = [&](double column) { return g.left + static_cast<int32_t>(std::floor(column * g.scale)); };
     auto mapY = [&](double row) { return g.top + static_cast<int32_t>(std::floor(row * g.scale)); };
-    for (const TilePoint& e : run.exitTiles()) {
+    for (const TilePoint& e : s.exits) {
         const int32_t x0 = mapX(e.column - 1), y0 = mapY(e.row - 1);
         const int32_t x1 = std::max(x0 + 1, mapX(e.column + 2)), y1 = std::max(y0 + 1, mapY(e.row + 2));
         surface.fillRect(x0, y0, x1 - x0, y1 - y0, black);
     }
-    const std::vector<int32_t>& selection = s.selection[run.game().localPlayer() & 3];
-    for (const Grunt& grunt : s.grunts) {
-        if (grunt.dead || grunt.removed) continue;
-        const bool selected = std::find(selection.begin(), selection.end(), grunt.id) != selection.end();
-        surface.fillRect(mapX(grunt.column), mapY(grunt.row), block, block, mapColour(grunt.colour, selected));
-    }
+    for (const MapGrunt& grunt : s.grunts)
+        surface.fillRect(mapX(grunt.column), mapY(grunt.row), block, block, grunt.colour);
     // The view's frame.
-    const double fx = run.cameraX() / 32.0, fy = run.cameraY() / 32.0;
+    const double fx = s.area.cameraX / 32.0, fy = s.area.cameraY / 32.0;
     const int32_t x0 = mapX(fx), y0 = mapY(fy);
-    const int32_t x1 = mapX(fx + run.playWidth() / 32.0) - 1, y1 = mapY(fy + run.pictureHeight() / 32.0) - 1;
+    const int32_t x1 = mapX(fx + s.area.width / 32.0) - 1, y1 = mapY(fy + s.area.pictureHeight / 32.0) - 1;
     for (int32_t x = x0; x <= x1; ++x) put(x, y0, white), put(x, y1, white);
     for (int32_t y = y0; y <= y1; ++y) put(x0, y, white), put(x1, y, white);
 }

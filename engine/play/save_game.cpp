@@ -1,12 +1,12 @@
 #include "engine/play/save_game.h"
 
 #include <algorithm>
-#include <cctype>
 #include <deque>
 #include <filesystem>
 #include <system_error>
 
 #include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "engine/data/rez_archive.h"
 #include "engine/play/level_run.h"
 #include "engine/render/scene_updates.h"
@@ -21,10 +21,7 @@ std::string slashes(std::string path) {
 }
 
 bool endsWithWwd(const std::string& name) {
-    if (name.size() <= 4) return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return tail == ".wwd";
+    return name.size() > 4 && endsWith(upper(name), ".WWD");
 }
 
 // A custom level is a ".wwd" file directly in the custom folder, named as

@@ -1,22 +1,9 @@
 #include "engine/setup/setup_args.h"
 
-#include <cctype>
-
+#include "engine/base/text.h"
 #include "engine/launcher/launcher_args.h"
 
 namespace zorbit {
-
-namespace {
-
-bool sameIgnoringCase(const std::string& a, const char* b) {
-    size_t i = 0;
-    for (; i < a.size() && b[i]; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return i == a.size() && !b[i];
-}
-
-}  // namespace
 
 SetupArgs parseSetupArgs(const std::vector<std::string>& args) {
     SetupArgs a;

@@ -1,5 +1,6 @@
 #include "testkit/demo/demo_art.h"
 
+#include "engine/base/fnv1a.h"
 #include "testkit/ani_writer.h"
 
 #include <algorithm>
@@ -58,10 +59,10 @@ std::vector<uint8_t> simpleAni(const std::string& imageSet, const std::vector<st
 }
 
 uint32_t artHash(uint32_t a, uint32_t b, uint32_t c) {
-    uint32_t h = 2166136261u;
+    uint32_t h = kFnv1a32Start;
     for (uint32_t v : {a, b, c}) {
         h ^= v;
-        h *= 16777619u;
+        h *= kFnv1a32Prime;
         h ^= h >> 13;
     }
     return h;

@@ -2,6 +2,7 @@
 // together. Sizes are kept small: voices and most sounds are 8-bit mono at
 // 11025 Hz, a few sounds 16-bit or 22050 Hz so that every coding plays.
 
+#include "engine/base/text.h"
 #include "testkit/demo/demo_sounds.h"
 
 #include <set>
@@ -26,11 +27,6 @@ std::set<std::string> tileSoundNames() {
         if (!texts.sound.empty()) names.insert(texts.sound);
     }
     return names;
-}
-
-bool endsWith(const std::string& s, const char* tail) {
-    const std::string t = tail;
-    return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
 }
 
 // One recipe per kind of event; anything not named gets a chirp of its own.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/base/fnv1a.h"
 #include "testkit/wav_writer.h"
 
 namespace zorbit::testkit::demo {
@@ -120,9 +121,7 @@ double Sound::white() {
 }
 
 uint32_t hashOf(const std::string& text) {
-    uint32_t h = 2166136261u;
-    for (unsigned char c : text) h = (h ^ c) * 16777619u;
-    return h;
+    return fnv1a32(reinterpret_cast<const uint8_t*>(text.data()), text.size());
 }
 
 }  // namespace zorbit::testkit::demo

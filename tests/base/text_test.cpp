@@ -51,6 +51,27 @@ TEST(Text, TrimAndPrefixes) {
     EXPECT_FALSE(startsWith("secret", "SECRET"));
 }
 
+TEST(Text, SuffixesAndAsciiCase) {
+    struct Case {
+        const char* text;
+        const char* suffix;
+        bool ends;
+    } suffixes[] = {
+        {"LEVEL1.WWD", ".WWD", true}, {"LEVEL1.wwd", ".WWD", false}, {".WWD", ".WWD", true},
+        {"WWD", ".WWD", false},       {"", "", true},                {"A", "", true},
+    };
+    for (const Case& c : suffixes) EXPECT_EQ(endsWith(c.text, c.suffix), c.ends) << c.text << " " << c.suffix;
+    // Only a to z change, whatever the locale says of other bytes.
+    EXPECT_EQ(upper("area1/Worldz/level-9.wwd"), "AREA1/WORLDZ/LEVEL-9.WWD");
+    EXPECT_EQ(upper("äö{}`@"), "äö{}`@");
+    EXPECT_TRUE(sameIgnoringCase("/Game", "/gAME"));
+    EXPECT_TRUE(sameIgnoringCase("", ""));
+    EXPECT_FALSE(sameIgnoringCase("/game", "/games"));
+    EXPECT_FALSE(sameIgnoringCase("/S", "/s "));
+    EXPECT_FALSE(sameIgnoringCase("[", "{"));  // '{' is not a letter: no case to ignore
+    EXPECT_FALSE(sameIgnoringCase("Ä", "ä"));
+}
+
 TEST(Fnv1a, KnownValues) {
     const uint8_t a[] = {'a'};
     EXPECT_EQ(fnv1a32(nullptr, 0), 0x811C9DC5u);

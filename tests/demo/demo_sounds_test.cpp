@@ -7,6 +7,7 @@
 #include "engine/audio/midi_sequencer.h"
 #include "engine/audio/wav.h"
 #include "engine/audio/xmi.h"
+#include "engine/base/text.h"
 #include "engine/data/rez_archive.h"
 #include "engine/formats/ani.h"
 #include "engine/game/game.h"
@@ -22,10 +23,6 @@
 
 namespace zorbit {
 namespace {
-
-bool endsWith(const std::string& s, const std::string& tail) {
-    return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
 
 class DemoSoundsTest : public test::DemoArchivesTest {
 protected:

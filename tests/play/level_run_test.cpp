@@ -240,32 +240,6 @@ TEST(LevelControls, KeyActionsAreLeftForTheApplication) {
     EXPECT_TRUE(run->takeKeyActions().empty());
 }
 
-TEST(OverviewMap, ScaleFollowsTheLevelsSizeAndAnEmptyLevelHasNoMap) {
-    struct Case {
-        int32_t columns, rows;
-        double scale;
-        int32_t width, height;
-    } cases[] = {
-        {24, 15, 3, 72, 45},      // 121 / 24 = 5, 121 / 15 = 8: both above 2
-        {50, 20, 2, 100, 40},     // 121 / 50 = 2
-        {100, 30, 1, 100, 30},
-        {242, 100, 0.5, 121, 50},  // a fraction
-        {0, 10, 0, 0, 0},
-        {10, 0, 0, 0, 0},
-    };
-    for (const Case& c : cases) {
-        const MapGeometry g = mapGeometry(c.columns, c.rows, 480);
-        EXPECT_EQ(g.scale, c.scale) << c.columns << "x" << c.rows;
-        EXPECT_EQ(g.width, c.width) << c.columns << "x" << c.rows;
-        EXPECT_EQ(g.height, c.height) << c.columns << "x" << c.rows;
-        if (c.width > 0) {
-            EXPECT_EQ(g.left, 480 + 80 - c.width / 2);
-            EXPECT_EQ(g.top, 65 - c.height / 2);
-        }
-        EXPECT_FALSE(mapGeometry(c.columns, c.rows, 0).contains(-1, -1));
-    }
-}
-
 TEST(OverviewMap, WithoutTheExecutablesColoursTheMeanTileColourIsUsedAndLoggedOnce) {
     Folder folder({{levelPath, testLevel(wideRows(20, 20), {{2, 2}})}});
     auto run = folder.start();

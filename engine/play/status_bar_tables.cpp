@@ -1,6 +1,6 @@
-#include "engine/render/status_bar_tables.h"
+#include "engine/play/status_bar_tables.h"
 
-#include "engine/render/status_bar.h"
+#include "engine/play/status_bar.h"
 
 namespace zorbit::bar {
 

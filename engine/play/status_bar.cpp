@@ -1,4 +1,4 @@
-#include "engine/render/status_bar.h"
+#include "engine/play/status_bar.h"
 
 #include <algorithm>
 #include <charconv>
@@ -8,8 +8,8 @@
 #include "engine/game/game.h"
 #include "engine/game/item_tables.h"
 #include "engine/picture/image.h"
-#include "engine/render/status_bar_tables.h"
 #include "engine/picture/surface.h"
+#include "engine/play/status_bar_tables.h"
 #include "engine/base/text.h"
 
 namespace zorbit {

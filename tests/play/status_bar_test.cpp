@@ -7,7 +7,7 @@
 #include "engine/base/files.h"
 #include "engine/data/rez_archive.h"
 #include "engine/game/game.h"
-#include "engine/render/status_bar.h"
+#include "engine/play/status_bar.h"
 #include "engine/picture/surface.h"
 #include "testkit/pid_writer.h"
 #include "testkit/rez_writer.h"
