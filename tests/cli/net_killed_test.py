@@ -27,6 +27,7 @@ def kill(engine):
 def seen_within(engine, line, since, what):
     engine.wait_for_line(line, timeout=NOTICE + 10)
     took = time.monotonic() - since
+    print("%s: %.2f s" % (what, took))
     if took > NOTICE:
         raise AssertionError("%s took %.1f s" % (what, took))
 

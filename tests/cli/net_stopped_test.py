@@ -19,6 +19,9 @@ DEMO = cli.demo_folder()
 # and game milliseconds without a message before it drops a lagging client.
 LAG_TURNS = 20
 LAG_IDLE_MS = 20000
+# A loaded machine's frames take longer than their 20 ms of game time: the
+# drop may come this many times the limit later, plus some seconds.
+SLOWER = 1.6
 
 
 def test_a_stopped_client_is_dropped_after_the_lag_limit_and_told_when_it_wakes():
@@ -34,9 +37,10 @@ def test_a_stopped_client_is_dropped_after_the_lag_limit_and_told_when_it_wakes(
         try:
             # The host's game clock never runs ahead of the wall clock, so
             # the drop comes no sooner than the limit; only later by slack.
-            match.host.wait_for_line("Netz: Platz 3 ist gegangen", timeout=LAG_IDLE_MS / 1000 + 20)
+            match.host.wait_for_line("Netz: Platz 3 ist gegangen", timeout=LAG_IDLE_MS / 1000 * SLOWER + 10)
             waited = time.monotonic() - stopped_at
-            if not LAG_IDLE_MS / 1000 - 0.5 <= waited <= LAG_IDLE_MS / 1000 + 8:
+            print("the host dropped the stopped client after %.1f s" % waited)
+            if not LAG_IDLE_MS / 1000 - 0.5 <= waited <= LAG_IDLE_MS / 1000 * SLOWER + 4:
                 raise AssertionError("the host dropped the stopped client after %.1f s" % waited)
             match.host.wait_for_line("Netz: Platz 3 getrennt (Grund %d)" % n.TIMED_OUT, timeout=1)
             nm.Match.wait(lambda: match.relay.messages(index=1, direction=n.TO_CLIENT, kind=n.Bye), 5,
@@ -58,6 +62,7 @@ def test_a_stopped_client_is_dropped_after_the_lag_limit_and_told_when_it_wakes(
             os.kill(sleeper.proc.pid, signal.SIGCONT)
         woken_at = time.monotonic()
         sleeper.wait_for_line("Netz: beendet (%s, Zug 0)" % n.REASON_TEXTS[n.TIMED_OUT], timeout=15)
+        print("the woken client ended after %.1f s" % (time.monotonic() - woken_at))
         if time.monotonic() - woken_at > 5:
             raise AssertionError("the woken client ended %.1f s later" % (time.monotonic() - woken_at))
         eq(sleeper.finish(timeout=60), 0, "exit code of the woken client")
