@@ -73,6 +73,9 @@ def test_a_stopped_client_is_dropped_after_the_lag_limit_and_told_when_it_wakes(
         for engine in (match.host, match.joiners[0]):
             eq(engine.finish(timeout=seconds + 60), 0, "exit code of " + engine.dir)
             eq([line for line in engine.log() if n.REASON_TEXTS[n.OUT_OF_SYNC] in line], [], "desyncs")
+        # The host's run ended in the level: it left the match, and says so.
+        eq([line for line in match.host.log() if line.startswith("Netz: beendet")], ["Netz: beendet (verlassen, Zug 0)"],
+           "the host's end of the match")
         nm.no_silent_ends(match.engines)
     finally:
         if sleeper.running():
