@@ -158,6 +158,7 @@ def play_long_match(cli, data, name, joiners, computers, seconds=140, at_least=1
             trouble = [line for line in engine.log() if n.REASON_TEXTS[n.OUT_OF_SYNC] in line
                        or n.REASON_TEXTS[n.BAD_DATA] in line]
             eq(trouble, [], "lines of trouble in " + engine.dir)
+        no_silent_ends(match.all_engines())
         return match
     finally:
         match.stop()
