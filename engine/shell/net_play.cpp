@@ -281,7 +281,11 @@ std::string NetPlay::close() {
     if (!match_) return "";
     const uint8_t reason = match_->endReason();
     const std::string text = net::endReasonText(reason);
-    logMessage("Netz: beendet (%s, Zug %u)", text.c_str(), match_->endTurn());
+    // A plain leave shows the player nothing, but the log still says why
+    // the match ended: the battle was decided, or the player left.
+    const int32_t outcome = level_ ? level_->outcome() : 0;
+    const char* why = !text.empty() ? text.c_str() : outcome == 1 ? "gewonnen" : outcome != 0 ? "verloren" : "verlassen";
+    logMessage("Netz: beendet (%s, Zug %u)", why, match_->endTurn());
     if (reason == net::endOutOfSync) writeDesyncDump();
     if (level_) {
         level_->setMatchDriver(nullptr);

@@ -139,6 +139,38 @@ class Cli:
         sys.exit(1 if self.failures else 0)
 
 
+    def run_all_at_once(self, namespace):
+        """As run_all, but every test runs at the same time in a thread of
+        its own: for tests that mostly wait on engines' wall clocks."""
+        import threading
+        lock = threading.Lock()
+        results = {}
+
+        def run(name, fn):
+            try:
+                fn()
+                results[name] = None
+            except Exception:
+                results[name] = traceback.format_exc()
+            with lock:
+                print(("ok   " if results[name] is None else "FAIL ") + name, flush=True)
+
+        tests = [(name[5:], fn) for name, fn in list(namespace.items()) if name.startswith("test_") and callable(fn)]
+        threads = [threading.Thread(target=run, args=test) for test in tests]
+        for t in threads:
+            t.start()
+        for t in threads:
+            t.join()
+        for name, _ in tests:
+            if results.get(name, "did not end") is None:
+                self.passed += 1
+            else:
+                self.failures += 1
+                print("--- %s\n%s" % (name, results.get(name, "did not end")))
+        print("%d passed, %d failed" % (self.passed, self.failures))
+        sys.exit(1 if self.failures else 0)
+
+
 # Debian's Python, which sees python3-pil and python3-pefile.
 SYSTEM_PYTHON = "/usr/bin/python3"
 

@@ -12,6 +12,32 @@ MAP = "GAME/MULTI/DEMOBATTLE.WWD"
 # Game milliseconds (paced by the wall clock) before the host's script
 # starts the match: time for every engine to start and take its seat.
 START_AT = 12000
+# The same for the native build alone, whose engines start within a second
+# or two even on a loaded machine.
+FAST_START_AT = 6000
+MENU_SHOT = "menus.bmp"
+
+
+def menu_shot_args(quit_seconds):
+    """More arguments for an engine whose run ends after quit_seconds of game
+    time: it takes a picture a second before, and its log line says whether
+    a level or the menus were shown then (see back_in_menus)."""
+    return ("-script", "t=%d: shot %s" % (quit_seconds * 1000 - 1000, MENU_SHOT))
+
+
+def back_in_menus(engine):
+    """The engine of menu_shot_args showed the menus at the end of its run."""
+    lines = [line for line in engine.log() if line.startswith("Bild gespeichert: %s " % MENU_SHOT)]
+    eq(len(lines), 1, "the picture's log line in %s" % engine.dir)
+    if not lines[0].endswith(", Menü)"):
+        raise AssertionError("not back in the menus: " + lines[0])
+
+
+def no_silent_ends(engines):
+    """Every end of a match in these engines' logs names its reason."""
+    for engine in engines:
+        silent = [line for line in engine.log() if line.startswith("Netz: beendet (,")]
+        eq(silent, [], "ends without a reason in " + engine.dir)
 
 
 def lobby_script(start_at, computers):
@@ -28,13 +54,14 @@ class Match:
     """A hosting engine and the engines that join it through one relay."""
 
     def __init__(self, cli, data, name, seconds, joiners=1, computers=((3, n.COMPUTER_EASY),), tamper=None,
-                 builds=None):
-        """`builds` gives each joining engine's build (None for this one)."""
+                 builds=None, start_at=START_AT, joiner_args=()):
+        """`builds` gives each joining engine's build (None for this one);
+        `joiner_args` are more arguments of every joining engine."""
         self.cli, self.data, self.seconds = cli, data, seconds
         self.port = n.free_port()
         self.engines = []
         self.relay = None
-        script = lobby_script(START_AT, computers)
+        script = lobby_script(start_at, computers)
         try:
             self.host = self._engine(name + "-host", None, "-headless", "-quit", str(seconds), "-host",
                                      "-level", MAP, "-port", str(self.port), "-name", "Host", "-script", script)
@@ -45,7 +72,8 @@ class Match:
                 build = builds[i] if builds else None
                 self.joiners.append(self._engine("%s-join%d" % (name, i), build, "-headless", "-quit",
                                                  str(seconds + 10), "-join",
-                                                 "%s:%d" % (n.LOOPBACK, self.relay.port), "-name", "Joiner%d" % i))
+                                                 "%s:%d" % (n.LOOPBACK, self.relay.port), "-name", "Joiner%d" % i,
+                                                 *joiner_args))
                 # Seats go in joining order: wait for this one's Welcome.
                 self.wait(lambda: len(self.relay.messages(index=i, kind=n.Welcome)) == 1, 60,
                           "joiner %d seated" % i)
@@ -130,6 +158,7 @@ def play_long_match(cli, data, name, joiners, computers, seconds=140, at_least=1
             trouble = [line for line in engine.log() if n.REASON_TEXTS[n.OUT_OF_SYNC] in line
                        or n.REASON_TEXTS[n.BAD_DATA] in line]
             eq(trouble, [], "lines of trouble in " + engine.dir)
+        no_silent_ends(match.all_engines())
         return match
     finally:
         match.stop()

@@ -691,7 +691,7 @@ class Engine:
     test's peers can play at once. `build` picks another build's engine
     (see other_build)."""
 
-    def __init__(self, cli, name, data, *args, build=None):
+    def __init__(self, cli, name, data, *args, build=None, env=None):
         engine, runner = build or (cli.engine, cli.runner)
         self.dir = os.path.join(cli.work, name)
         os.makedirs(self.dir, exist_ok=True)
@@ -706,8 +706,12 @@ class Engine:
         exe = self.exe
         self.out = open(os.path.join(self.dir, "stdout.txt"), "wb")
         self.args = list(args)
+        environment = None
+        if env:
+            environment = dict(os.environ)
+            environment.update(env)
         self.proc = subprocess.Popen(runner + [exe, "-data", data] + self.args,
-                                     stdout=self.out, stderr=subprocess.STDOUT, cwd=self.dir)
+                                     stdout=self.out, stderr=subprocess.STDOUT, cwd=self.dir, env=environment)
 
     def log(self):
         """The log lines written so far."""
@@ -750,6 +754,15 @@ class Engine:
 
     def running(self):
         return self.proc.poll() is None
+
+    def resident_kib(self):
+        """The process's resident memory in KiB, as the kernel counts it
+        (native runs only: under Wine the process is Wine's)."""
+        with open("/proc/%d/status" % self.proc.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise AssertionError("no VmRSS for process %d" % self.proc.pid)
 
     def stop(self):
         """Ends an engine that a failed test left running."""

@@ -191,7 +191,17 @@ TEST(NetPlay, AGuestLeavingTheGameIsShownToTheHost) {
     EXPECT_FALSE(apps.guest->levelRunning());
     apps.frames(10);
     ASSERT_TRUE(apps.host->levelRunning());
-    EXPECT_NE(apps.log().find("Netz: Platz 2 ist gegangen"), std::string::npos);
+    const std::string left = apps.log();
+    EXPECT_NE(left.find("Netz: Platz 2 ist gegangen"), std::string::npos);
+    // A plain leave shows the player no text, but the log says why the
+    // match ended: the guest left, and its surrender leaves the host alone,
+    // which wins.
+    EXPECT_EQ(count(left, "Netz: beendet (verlassen, Zug 0)"), 1u) << left;
+    for (int i = 0; i < 1000 && apps.host->levelRunning(); ++i) apps.frames(1);
+    EXPECT_FALSE(apps.host->levelRunning());
+    const std::string won = apps.log();
+    EXPECT_EQ(count(won, "Netz: beendet (gewonnen, Zug 0)"), 1u) << won;
+    EXPECT_EQ(count(left + won, "Netz: beendet (,"), 0u);
 }
 
 TEST(NetPlay, AnotherCopyOfTheMapEndsTheJoinOnce) {
