@@ -42,12 +42,12 @@ struct Demo {
     std::string levelPath;
 
     Demo() {
-        testkit::demo::writeDemoFolder(folder.path);
-        archives = GameArchives::open(folder.path);
-        resources.exe = std::make_shared<const std::vector<uint8_t>>(loadGameExe(folder.path));
-        resources.largeFont = std::make_shared<const Font>(loadFont(joinPath(folder.path, "LARGE.FNT")));
-        resources.textFont = std::make_shared<const Font>(loadFont(joinPath(folder.path, "MEDIUM.FNT")));
-        levelPath = joinPath(folder.path, "FUZZED.WWD");
+        const std::string game = fuzz::demoFolder(folder, testkit::demo::writeDemoFolder);
+        archives = GameArchives::open(game);
+        resources.exe = std::make_shared<const std::vector<uint8_t>>(loadGameExe(game));
+        resources.largeFont = std::make_shared<const Font>(loadFont(joinPath(game, "LARGE.FNT")));
+        resources.textFont = std::make_shared<const Font>(loadFont(joinPath(game, "MEDIUM.FNT")));
+        levelPath = joinPath(folder.path, "FUZZED.WWD");  // the game folder may be shared
     }
 };
 

@@ -33,8 +33,7 @@ constexpr size_t kMostTiles = size_t(1) << 22;
 const GameArchives& demoArchives() {
     static const fuzz::ScratchFolder folder("clayforge-fuzz-level-view");  // outlives the archives mapped from it
     static const std::unique_ptr<GameArchives> archives = [] {
-        testkit::demo::writeDemoFolder(folder.path);
-        return GameArchives::open(folder.path);
+        return GameArchives::open(fuzz::demoFolder(folder, testkit::demo::writeDemoFolder));
     }();
     return *archives;
 }

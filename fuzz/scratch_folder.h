@@ -2,6 +2,7 @@
 // A folder of the harness's process under the temporary directory, removed
 // again when the process ends (harnesses keep it in a function's static).
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -23,5 +24,14 @@ struct ScratchFolder {
 
     const std::string path;
 };
+
+// The demo game folder a harness plays over: the one CLAYFORGE_FUZZ_DEMO
+// names (the test runs write it once for all replays; it is only read),
+// else one that write(folder) puts into the harness's scratch folder.
+inline std::string demoFolder(const ScratchFolder& scratch, void (*write)(const std::string&)) {
+    if (const char* given = std::getenv("CLAYFORGE_FUZZ_DEMO"); given != nullptr && *given != '\0') return given;
+    write(scratch.path);
+    return scratch.path;
+}
 
 }  // namespace zorbit::fuzz

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <string>
 
 #include "fuzz/seeds/seed_registry.h"
+#include "testkit/demo/demo_folder.h"
 
 namespace zorbit::fuzzseeds {
 namespace {
@@ -17,13 +19,22 @@ SeedSet::SeedSet(const char* harness, std::function<Seeds()> make) { registry()[
 }  // namespace zorbit::fuzzseeds
 
 // Usage: clayforge-fuzz-seeds OUTDIR -> OUTDIR/<harness>/<seed>
+//        clayforge-fuzz-seeds --demo DEMODIR -> the demo game folder, for the
+//        replays that play over one (CLAYFORGE_FUZZ_DEMO), so that each need
+//        not write its own.
 int main(int argc, char** argv) {
     using namespace zorbit::fuzzseeds;
-    if (argc != 2) {
-        std::fprintf(stderr, "Aufruf: clayforge-fuzz-seeds OUTDIR\n");
+    const bool demo = argc == 3 && std::string(argv[1]) == "--demo";
+    if (argc != 2 && !demo) {
+        std::fprintf(stderr, "Aufruf: clayforge-fuzz-seeds OUTDIR | --demo DEMODIR\n");
         return 2;
     }
     try {
+        if (demo) {
+            std::filesystem::create_directories(argv[2]);
+            zorbit::testkit::demo::writeDemoFolder(argv[2]);
+            return 0;
+        }
         for (auto& [harness, make] : registry()) {
             std::filesystem::path dir = std::filesystem::path(argv[1]) / harness;
             std::filesystem::create_directories(dir);
