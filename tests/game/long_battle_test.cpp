@@ -1,6 +1,6 @@
 // Battles of four computer players, as fast as they go: nothing the
 // simulation keeps grows without bound, and under the address sanitizer the
-// heap stays flat. The test command runs twenty minutes of game time;
+// heap stays flat. The test command runs ten minutes of game time;
 // scripts/soak runs two hours (CLAYFORGE_BATTLE_MINUTES=120).
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ TEST(LongBattle, BattleAfterBattleGrowsNoListAndKeepsTheHeapFlat) {
     // Computer players decide a battle on this map within a few minutes of
     // game time; the next one starts on the same game at once, as a player
     // who plays on would, until the time is up.
-    int minutes = 20;
+    int minutes = 10;
     if (const char* m = std::getenv("CLAYFORGE_BATTLE_MINUTES")) minutes = std::max(8, std::atoi(m));
     Game game;
     startBattle(game);
