@@ -3,6 +3,7 @@
 // failures that a test can switch on.
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,6 +31,10 @@ public:
     std::set<std::string> failLinks;
     uint32_t keyError = 0;
     std::string failValue;                 // this registry value cannot be written
+    // A disk that holds only this many more bytes: a write that does not fit
+    // fills it and fails as Windows does (ERROR_DISK_FULL); deleted and
+    // replaced files give their bytes back.
+    std::optional<size_t> spaceLeft;
 
     void log(const std::string& message) override { logLines.push_back(message); }
     std::vector<uint8_t> resource(int id) override {
@@ -58,6 +63,13 @@ public:
             files[path] = std::vector<uint8_t>(bytes.begin(), bytes.begin() + bytes.size() / 2);
             return false;
         }
+        giveBack(path);
+        if (spaceLeft && bytes.size() > *spaceLeft) {
+            files[path] = std::vector<uint8_t>(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(*spaceLeft));
+            spaceLeft = 0;
+            return false;
+        }
+        if (spaceLeft) *spaceLeft -= bytes.size();
         files[path] = bytes;
         return true;
     }
@@ -70,12 +82,14 @@ public:
     uint32_t moveReplacing(const std::string& from, const std::string& to) override {
         if (!files.count(from)) return 2;
         if (lockedFiles.count(to)) return 5;
+        giveBack(to);
         files[to] = files[from];
         files.erase(from);
         return 0;
     }
     bool deleteFile(const std::string& path) override {
         if (lockedFiles.count(path)) return false;
+        giveBack(path);
         files.erase(path);
         links.erase(path);
         return true;
@@ -122,6 +136,10 @@ public:
         values.clear();
     }
 
+    void giveBack(const std::string& path) {
+        auto it = files.find(path);
+        if (spaceLeft && it != files.end()) *spaceLeft += it->second.size();
+    }
     static std::string parent(const std::string& path) { return path.substr(0, path.rfind('\\')); }
     std::string text(const std::string& path) const {
         auto it = files.find(path);

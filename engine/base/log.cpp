@@ -15,12 +15,18 @@ namespace {
 // under this lock, so lines of different threads never interleave.
 std::mutex logLock;
 FILE* logFile = nullptr;
+std::string logPath;
+// A log file that stops taking lines (a full disk) is named once on the
+// debugger output, which still gets every line.
+bool logWriteFailed = false;
 }  // namespace
 
 void openLog(const std::string& path) {
     std::lock_guard<std::mutex> guard(logLock);
     if (logFile) std::fclose(logFile);
     logFile = std::fopen(resolvePath(path).c_str(), "w");
+    logPath = path;
+    logWriteFailed = false;
 }
 
 void closeLog() {
@@ -45,8 +51,13 @@ void logMessage(const char* format, ...) {
     std::lock_guard<std::mutex> guard(logLock);
     debuggerOutput(line);
     if (logFile) {
-        std::fwrite(line, 1, n + 1, logFile);
-        std::fflush(logFile);
+        bool written = std::fwrite(line, 1, n + 1, logFile) == n + 1;
+        written = std::fflush(logFile) == 0 && written;
+        if (!written && !logWriteFailed) {
+            logWriteFailed = true;
+            std::string notice = "Log nicht schreibbar: " + logPath + "\n";
+            debuggerOutput(notice.c_str());
+        }
     }
 }
 

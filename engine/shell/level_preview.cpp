@@ -150,8 +150,8 @@ int runLevelPreview(const LaunchOptions& o, const GameArchives& archives) {
         window->present(surface, 0, 0, 0, 0);
 
         if (!o.shotPath.empty() && t >= o.shotAt) {
-            surface.saveBmp(o.shotPath);
-            logMessage("Bild gespeichert: %s (Kamera %d/%d)", o.shotPath.c_str(), cameraX, cameraY);
+            if (saveScreenshot(surface, o.shotPath))
+                logMessage("Bild gespeichert: %s (Kamera %d/%d)", o.shotPath.c_str(), cameraX, cameraY);
             if (!(o.quitAfter > 0)) break;
         }
         if (o.quitAfter > 0 && t > o.quitAfter) break;

@@ -144,6 +144,16 @@ bool moviesWanted(const StartPlan& plan, const GameOptions& options) {
 
 }  // namespace
 
+bool saveScreenshot(const Surface& surface, const std::string& path) {
+    try {
+        surface.saveBmp(path);
+        return true;
+    } catch (const std::exception&) {
+        logMessage("Bild nicht schreibbar: %s", path.c_str());
+        return false;
+    }
+}
+
 int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const PlatformServices& platform,
                    MainLoopReport* reportOut) {
     MainLoopReport report;
@@ -270,15 +280,15 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
             for (const std::string& name : scripted.screenshots) {
                 app->render(*surface);
-                surface->saveBmp(name);
-                logMessage("Bild gespeichert: %s (Ablaufzeit %d ms, %s)", name.c_str(),
-                           static_cast<int32_t>(report.gameTimeMs), app->levelRunning() ? "Level" : "Menü");
+                if (saveScreenshot(*surface, name))
+                    logMessage("Bild gespeichert: %s (Ablaufzeit %d ms, %s)", name.c_str(),
+                               static_cast<int32_t>(report.gameTimeMs), app->levelRunning() ? "Level" : "Menü");
             }
             if (!report.shotTaken && shotDue(o, report.gameTimeMs)) {
                 report.shotTaken = true;
                 app->render(*surface);
-                surface->saveBmp(o.shotPath);
-                logMessage("Bild gespeichert: %s (%s)", o.shotPath.c_str(), app->levelRunning() ? "Level" : "Menü");
+                if (saveScreenshot(*surface, o.shotPath))
+                    logMessage("Bild gespeichert: %s (%s)", o.shotPath.c_str(), app->levelRunning() ? "Level" : "Menü");
                 if (!(o.quitAfter > 0) && !scriptRuns) ended = true;
             }
             if (ended) break;

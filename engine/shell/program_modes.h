@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/data/rez_archive.h"
 #include "engine/shell/launch_options.h"
 
@@ -9,5 +11,10 @@ namespace zorbit {
 int runMainProgram(const LaunchOptions& options, const GameArchives& archives);
 // The developer's level preview. Gives 0.
 int runLevelPreview(const LaunchOptions& options, const GameArchives& archives);
+
+class Surface;
+// Writes a screenshot. A picture that cannot be written (a full disk, a
+// missing folder) is logged and the run goes on; gives whether it was written.
+bool saveScreenshot(const Surface& surface, const std::string& path);
 
 }  // namespace zorbit

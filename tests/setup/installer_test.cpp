@@ -1,5 +1,7 @@
 #include "engine/setup/installer.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 #include "clayforge_version.h"
@@ -207,6 +209,56 @@ TEST_F(SetupTest, AFailedWriteLeavesTheOldProgramWholeAndNoTemporaryFile) {
     EXPECT_EQ(sys.text(in("MOVIEZ\\ZORBIT.FEC")), "movies");
     EXPECT_TRUE(sys.logged("Filme nicht kopiert, Fehler 112"));
     for (const auto& f : sys.files) EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first;
+}
+
+TEST_F(SetupTest, AFullDiskKeepsEveryOldFileWholeAndNamesTheFileItStoppedAt) {
+    // An older install; then a newer setup runs on a disk with little room.
+    ASSERT_EQ(installer.install(game, false, ""), "");
+    const std::map<std::string, std::vector<uint8_t>> old = sys.files;
+    for (int id = 2000; id <= 2004; ++id) sys.resources[id] = bytes("newer resource " + std::to_string(id) + "!");
+    sys.files[sys.running] = bytes("a newer setup itself");
+    sys.files[game + "\\MOVIEZ\\ZORBIT.FEC"] = bytes("newer movies");
+    FakeSetupSystem roomy = sys;
+    Installer roomyInstaller(roomy, installer.places());
+    ASSERT_EQ(roomyInstaller.install(game, false, ""), "");
+
+    SetupArgs args;
+    args.gameDir = game;
+    const InstallCheck check{InstallState::known, "1.01", "", "", ""};
+    bool sawFailure = false, sawSuccess = false;
+    for (size_t space = 0; space <= 400; space += 5) {
+        FakeSetupSystem s = sys;
+        s.logLines.clear();
+        s.spaceLeft = space;
+        Installer inst(s, installer.places());
+        const int code = silentInstall(inst, s, args, check);
+        const std::string what = "with " + std::to_string(space) + " bytes free";
+        for (const auto& f : s.files) {
+            EXPECT_EQ(f.first.find(".tmp"), std::string::npos) << f.first << " " << what;
+            if (f.first.compare(0, dir.size(), dir) != 0) continue;
+            // Each installed file is the old one or the new one, whole.
+            EXPECT_TRUE(old.count(f.first) && (f.second == old.at(f.first) || f.second == roomy.files.at(f.first)))
+                << f.first << " " << what;
+        }
+        if (code == setup_exit::done) {
+            sawSuccess = true;
+            continue;
+        }
+        sawFailure = true;
+        EXPECT_EQ(code, setup_exit::failed) << what;
+        // The file the install stopped at is named by exactly one line.
+        const std::string& last = s.logLines.back();
+        const std::string prefix = "Fehler: Could not write ";
+        ASSERT_EQ(last.compare(0, prefix.size(), prefix), 0) << last << " " << what;
+        const std::string path = last.substr(prefix.size(), last.find(' ', prefix.size()) - prefix.size());
+        const std::string named = path.back() == '.' ? path.substr(0, path.size() - 1) : path;
+        size_t lines = 0;
+        for (const std::string& l : s.logLines)
+            if (l.find(named) != std::string::npos) ++lines;
+        EXPECT_EQ(lines, 1u) << named << " " << what;
+    }
+    EXPECT_TRUE(sawFailure);
+    EXPECT_TRUE(sawSuccess);
 }
 
 TEST_F(SetupTest, AMissingResourceFailsItsStep) {
