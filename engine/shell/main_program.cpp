@@ -1,5 +1,6 @@
 #include "engine/shell/main_program.h"
 
+#include <cmath>
 #include <stdexcept>
 
 #include "engine/audio/device_sink.h"
@@ -298,7 +299,9 @@ int runMainProgram(const LaunchOptions& o, const GameArchives& archives, const P
 
         if (match && fixedStep) {
             const double spent = (clock.seconds() - now) * 1000.0;
-            if (spent < fixedStepMs) clock.sleepMilliseconds(static_cast<uint32_t>(fixedStepMs - spent));
+            // Rounded up: a frame never takes less than its step, so the
+            // match's time-outs never pass sooner than the wall clock says.
+            if (spent < fixedStepMs) clock.sleepMilliseconds(static_cast<uint32_t>(std::ceil(fixedStepMs - spent)));
         }
         if (!o.headless) {
             app->render(*surface);

@@ -35,12 +35,16 @@ SLOWER = 1.6
 SLACK = 4.0
 
 
-def within(started, limit_ms, what):
+def within(started, limit_ms, what, known=None):
     """A time-out came no sooner than its limit (game time never runs ahead
-    of the wall clock) and not much later."""
-    waited = time.monotonic() - started
-    if not limit_ms / 1000 - 0.3 <= waited <= limit_ms / 1000 * SLOWER + SLACK:
-        raise AssertionError("%s after %.1f s, the limit being %.1f s" % (what, waited, limit_ms / 1000))
+    of the wall clock) and not much later. `started` is no later than the
+    moment the engine's clock began to count, `known` (when the test learns
+    of that moment only afterwards) no sooner."""
+    now = time.monotonic()
+    waited, since_known = now - started, now - (known if known is not None else started)
+    if not (waited >= limit_ms / 1000 - 0.3 and since_known <= limit_ms / 1000 * SLOWER + SLACK):
+        raise AssertionError("%s after %.1f s (%.1f s since it was seen to begin), the limit being %.1f s"
+                             % (what, waited, since_known, limit_ms / 1000))
 
 
 def sent_away(peer, reason, what, timeout):
@@ -160,8 +164,12 @@ class Joined:
                                "-join", "%s:%d" % (n.LOOPBACK, listener.port), "-name", "Joiner", env=env)
         self.seconds = seconds
         try:
+            # The engine's wait for the Welcome begins when it connects:
+            # between these two moments.
+            self.connecting = time.monotonic()
             self.peer = listener.accept(timeout=30)
             self.peer.expect(n.Hello)
+            self.hello = time.monotonic()
         except Exception:
             self.engine.stop()
             raise
@@ -179,10 +187,9 @@ def test_a_joining_engine_times_out_a_host_that_sends_half_a_welcome():
     with n.Listener() as listener:
         joined = Joined(listener, "c-half-welcome", 30)
         try:
-            started = time.monotonic()
             joined.peer.send_raw(n.frame(n.encode(n.Welcome(1)))[:3])
             sent_away(joined.peer, n.TIMED_OUT, "half a welcome", WELCOME_MS / 1000 * SLOWER + SLACK)
-            within(started, WELCOME_MS, "the join timed out")
+            within(joined.connecting, WELCOME_MS, "the join timed out", known=joined.hello)
             joined.ended_with(n.TIMED_OUT)
             joined.finish()
         finally:
@@ -197,14 +204,17 @@ def test_a_playing_engine_times_out_a_host_that_sends_half_a_turn():
             joined.peer.send(n.Lobby(LOBBY))
             joined.peer.send(n.Start(LOBBY, len(MAP_BYTES), n.fnv1a32(MAP_BYTES)))
             joined.peer.expect(n.Ready, timeout=30)
+            # The engine waits for the next turn from the moment the last
+            # whole one came: after it was sent, before its hash came back.
             for number in range(5):
+                started = time.monotonic()
                 joined.peer.send(n.Turn(number, []))
             for number in range(5):
                 eq(joined.peer.expect(n.TurnHash, timeout=10).turn, number, "hash report")
-            started = time.monotonic()
+            known = time.monotonic()
             joined.peer.send_raw(n.frame(n.encode(n.Turn(5, [n.WireCommand(1, "Z")])))[:9])
             sent_away(joined.peer, n.TIMED_OUT, "half a turn", TURN_MS / 1000 * SLOWER + SLACK)
-            within(started, TURN_MS, "the match timed out")
+            within(started, TURN_MS, "the match timed out", known=known)
             joined.ended_with(n.TIMED_OUT)
             joined.finish()
         finally:
