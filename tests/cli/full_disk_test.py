@@ -20,7 +20,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq  # noqa: E402
+from cli_support import Cli, Xvfb, eq  # noqa: E402
 
 INNER = "CLAYFORGE_FULL_DISK_INNER"
 cli = Cli()
@@ -208,26 +208,6 @@ def display_skip_reason():
     return None
 
 
-def start_xvfb():
-    read, write = os.pipe()
-    proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            pass_fds=(write,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write)
-    number = b""
-    end = time.time() + 20
-    while not number.endswith(b"\n") and time.time() < end:
-        chunk = os.read(read, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read)
-    if not number.strip():
-        proc.terminate()
-        proc.wait(timeout=10)
-        raise RuntimeError("Xvfb did not start")
-    return proc, ":" + number.decode().strip()
-
-
 def test_keys_of_a_normal_run_on_a_full_disk_keep_the_options_the_save_and_the_settings():
     reason = display_skip_reason()
     if reason:
@@ -235,7 +215,8 @@ def test_keys_of_a_normal_run_on_a_full_disk_keep_the_options_the_save_and_the_s
         return
     keep = ("options.ini", "savegame.txt", "zorbit.ini", "progress.ini")
     fill_disk(keep)
-    xvfb, display = start_xvfb()
+    xvfb = Xvfb("1024x768x24")
+    display = xvfb.display
     run = None
     try:
         env = normal_env(DISPLAY=display)
@@ -267,8 +248,7 @@ def test_keys_of_a_normal_run_on_a_full_disk_keep_the_options_the_save_and_the_s
     finally:
         if run:
             run.end()
-        xvfb.terminate()
-        xvfb.wait(timeout=10)
+        xvfb.stop()
     check_disk(keep, run.lines(), [("savegame.txt", "Spielstand nicht schreibbar: %s"),
                                    ("options.ini", "Optionen nicht schreibbar: %s"),
                                    ("zorbit.ini", "Einstellungen nicht schreibbar: %s")])

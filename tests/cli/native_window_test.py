@@ -16,7 +16,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(__file__))
-from cli_support import Cli, eq, SYSTEM_PYTHON  # noqa: E402
+from cli_support import Cli, Xvfb, eq, SYSTEM_PYTHON  # noqa: E402
 
 cli = Cli()
 TITLE = "Zorbit (clayforge)"
@@ -32,34 +32,6 @@ def display_skip_reason():
     if subprocess.run([SYSTEM_PYTHON, "-c", "import Xlib"], capture_output=True).returncode != 0:
         return "python3-xlib is not installed"
     return None
-
-
-class Xvfb:
-    """A private X display; Xvfb picks a free number itself and tells it."""
-
-    def __init__(self):
-        read, write = os.pipe()
-        self.proc = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0", "1280x1024x24",
-                                      "-nolisten", "tcp"], pass_fds=(write,),
-                                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        end = time.time() + 20
-        while not number.endswith(b"\n") and time.time() < end:
-            chunk = os.read(read, 16)
-            if not chunk:
-                break
-            number += chunk
-        os.close(read)
-        if not number.strip():
-            self.stop()
-            raise RuntimeError("Xvfb did not start")
-        self.display = ":" + number.decode().strip()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.terminate()
-            self.proc.wait(timeout=10)
 
 
 def native_env(**extra):
